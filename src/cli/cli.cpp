@@ -1,0 +1,459 @@
+#include "cli/cli.h"
+
+#include "cli/journal.h"
+#include "cli/json.h"
+#include "engine/panel.h"
+#include "engine/rename_run.h"
+#include "engine/workspace.h"
+#include "filelist/input_filter.h"
+#include "filelist/loader.h"
+#include "filelist/undo.h"
+#include "media/id3v1.h"
+#include "media/id3v2.h"
+#include "platform/file_system.h"
+#include "platform/text_codec.h"
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+namespace corvanel::cli {
+namespace {
+
+using platform::GbkToUtf8Lossy;
+
+struct UsageError {
+  std::string message;
+};
+
+struct Options {
+  std::string command;
+  std::string panel;
+  std::vector<std::string> sets;
+  std::string preset;
+  std::string journal;
+  bool json = false;
+  std::vector<std::string> paths;
+};
+
+const char* kUsage =
+    "用法:\n"
+    "  corvanel-cli list    [选项] PATH...\n"
+    "  corvanel-cli preview [选项] PATH...\n"
+    "  corvanel-cli rename  [选项] PATH...\n"
+    "  corvanel-cli undo    [--journal FILE] [--set NAME=VALUE] [--json]\n"
+    "  corvanel-cli tags    [--json] FILE...\n"
+    "选项: --panel P, --set NAME=VALUE, --preset FILE, --journal FILE, --json\n";
+
+Options parseOptions(const std::vector<std::string>& args) {
+  Options o;
+  if (args.empty()) throw UsageError{"缺少命令"};
+  o.command = args[0];
+  if (o.command != "list" && o.command != "preview" && o.command != "rename" && o.command != "undo" &&
+      o.command != "tags")
+    throw UsageError{"未知命令: " + o.command};
+  bool optionsEnded = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* name) -> std::string {
+      if (i + 1 >= args.size()) throw UsageError{std::string("选项 ") + name + " 缺少参数"};
+      return args[++i];
+    };
+    if (!optionsEnded && a == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && a == "--json") {
+      o.json = true;
+    } else if (!optionsEnded && a == "--panel" && o.command != "undo" && o.command != "tags") {
+      o.panel = value("--panel");
+    } else if (!optionsEnded && a == "--set" && o.command != "tags") {
+      o.sets.push_back(value("--set"));
+    } else if (!optionsEnded && a == "--preset" && o.command != "undo" && o.command != "tags") {
+      o.preset = value("--preset");
+    } else if (!optionsEnded && a == "--journal" && o.command != "tags") {
+      o.journal = value("--journal");
+    } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
+      throw UsageError{"未知选项: " + a};
+    } else {
+      o.paths.push_back(a);
+    }
+  }
+  if (o.command == "undo" && !o.paths.empty()) throw UsageError{"undo 不接受路径"};
+  if (o.command != "undo" && o.paths.empty()) throw UsageError{"缺少路径"};
+  if ((o.command == "preview" || o.command == "rename") && o.panel.empty())
+    throw UsageError{"preview 和 rename 需要 --panel"};
+  return o;
+}
+
+// NAME=VALUE or NAME[k]=VALUE.
+void splitAssignment(const std::string& text, std::string& name, int& item, std::string& value) {
+  const auto eq = text.find('=');
+  if (eq == std::string::npos || eq == 0) throw UsageError{"--set 需要 NAME=VALUE: " + text};
+  name = text.substr(0, eq);
+  value = text.substr(eq + 1);
+  item = 0;
+  if (name.back() == ']') {
+    const auto open = name.find('[');
+    if (open == std::string::npos || open == 0) throw UsageError{"无效的控件名: " + name};
+    const std::string index = name.substr(open + 1, name.size() - open - 2);
+    try {
+      std::size_t used = 0;
+      item = std::stoi(index, &used);
+      if (used != index.size()) throw UsageError{"无效的列表项: " + name};
+    } catch (const std::logic_error&) {
+      throw UsageError{"无效的列表项: " + name};
+    }
+    name = name.substr(0, open);
+  }
+}
+
+// Applies one assignment to the first of `targets` that has the control.
+void assign(const std::vector<PanelSettings*>& targets, const std::string& text) {
+  std::string name, value;
+  int item = 0;
+  splitAssignment(text, name, item, value);
+  for (PanelSettings* settings : targets) {
+    if (!settings) continue;
+    const ControlInfo* control = settings->Find(name);
+    if (!control) continue;
+    ControlValue parsed;
+    std::string error;
+    if (!ParseControlValue(*settings, *control, value, item, parsed, error)) throw UsageError{error};
+    if (!settings->Set(name, parsed)) throw UsageError{"控件 " + name + " 无法取值: " + value};
+    return;
+  }
+  throw UsageError{"未知控件: " + name};
+}
+
+void applyPreset(const std::string& file, const PanelDef& page, PanelSettings& pageSettings,
+                 PanelSettings& filterSettings) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw UsageError{"无法读取预设文件: " + file};
+  std::string line, section;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() >= 3 && static_cast<unsigned char>(line[0]) == 0xEF &&
+        static_cast<unsigned char>(line[1]) == 0xBB && static_cast<unsigned char>(line[2]) == 0xBF)
+      line.erase(0, 3);
+    const auto first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == ';' || line[first] == '#') continue;
+    if (line[first] == '[') {
+      const auto close = line.find(']', first);
+      if (close == std::string::npos) throw UsageError{"预设文件中无效的段: " + line};
+      section = line.substr(first + 1, close - first - 1);
+      continue;
+    }
+    PanelSettings* target = nullptr;
+    if (section == page.title) target = &pageSettings;
+    else if (section == "过滤") target = &filterSettings;
+    else if (!FindPanel(section)) throw UsageError{"预设文件中未知的页: " + section};
+    if (!target) continue;  // a section of another page: not used by this command
+    assign({target}, line.substr(first));
+  }
+}
+
+std::string utf8(const std::string& gbk) { return GbkToUtf8Lossy(gbk); }
+
+// Text for the terminal.
+class Output {
+ public:
+  Output(std::ostream& out, std::ostream& err, bool json) : out_(out), err_(err), json_(json) {}
+
+  void Refusal(const corvanel::Refusal& r) {
+    refusal_ = r;
+    hasRefusal_ = true;
+    if (!json_) err_ << utf8(r.title) << '\n' << utf8(r.text) << '\n';
+  }
+  void Line(const std::string& oldName, const std::string& newName) {
+    if (!json_) out_ << utf8(oldName) << " >>> " << utf8(newName) << '\n';
+  }
+  void Unconvertible(const std::vector<std::string>& names) {
+    unconvertible_ = names;
+    for (const auto& n : names)
+      err_ << "文件名无法在 GBK 与系统编码之间无损转换，未载入: " << GbkToUtf8Lossy(n) << '\n';
+  }
+
+  void Finish(const std::string& command, bool accepted, int processed,
+              const std::vector<std::string>& failures, const std::string& summary,
+              const FileList* list) {
+    if (!json_) {
+      if (!summary.empty()) out_ << utf8(summary) << '\n';
+      return;
+    }
+    std::ostringstream o;
+    o << "{\"command\": " << JsonString(command) << ", \"accepted\": " << (accepted ? "true" : "false")
+      << ", \"refusal\": ";
+    if (hasRefusal_)
+      o << "{\"title\": " << JsonString(utf8(refusal_.title)) << ", \"text\": " << JsonString(utf8(refusal_.text))
+        << "}";
+    else
+      o << "null";
+    o << ", \"processed\": " << processed << ", \"failed\": " << failures.size() << ", \"failures\": [";
+    for (std::size_t i = 0; i < failures.size(); ++i) o << (i ? ", " : "") << JsonString(utf8(failures[i]));
+    o << "], \"summary\": " << (summary.empty() ? "null" : JsonString(utf8(summary)));
+    o << ", \"unconvertible\": [";
+    for (std::size_t i = 0; i < unconvertible_.size(); ++i)
+      o << (i ? ", " : "") << JsonString(GbkToUtf8Lossy(unconvertible_[i]));
+    o << "], \"rows\": [";
+    if (list) {
+      static const char* const kKeys[kColumnCount] = {"name",     "preview",  "size",
+                                                      "type",     "attributes", "created",
+                                                      "accessed", "modified", "folder"};
+      list->WithRows([&](const std::vector<FileListRow>& rows) {
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+          o << (r ? ",\n  " : "\n  ") << '{';
+          for (int k = 0; k < kColumnCount; ++k)
+            o << JsonString(kKeys[k]) << ": " << JsonString(utf8(rows[r].columns[static_cast<std::size_t>(k)]))
+              << ", ";
+          o << "\"ticked\": " << (rows[r].ticked ? "true" : "false") << '}';
+        }
+        return 0;
+      });
+    }
+    o << "]}\n";
+    out_ << o.str();
+  }
+
+ private:
+  std::ostream& out_;
+  std::ostream& err_;
+  bool json_;
+  corvanel::Refusal refusal_;
+  bool hasRefusal_ = false;
+  std::vector<std::string> unconvertible_;
+};
+
+struct LoadedPath {
+  std::string gbk;
+  bool folder = false;
+};
+
+std::vector<LoadedPath> checkPaths(const std::vector<std::string>& paths) {
+  std::vector<LoadedPath> out;
+  for (const auto& p : paths) {
+    auto gbk = platform::AbsolutePathFromNative(p);
+    if (!gbk) throw UsageError{"路径无法转换为 GBK: " + p};
+    if (!platform::PathExists(*gbk)) throw UsageError{"路径不存在: " + p};
+    out.push_back({*gbk, platform::IsFolder(*gbk)});
+  }
+  return out;
+}
+
+void loadPaths(Workspace& ws, const std::vector<LoadedPath>& paths, const FilterSettings& filter) {
+  ws.clearBeforeRead = false;  // one list for all PATHs, starting empty
+  for (const auto& p : paths) {
+    if (p.folder) {
+      ReadTreeFolder(ws, p.gbk, filter);
+    } else {
+      PendingDrop drop;
+      std::string folder, name;
+      const auto slash = p.gbk.rfind('/');
+      folder = p.gbk.substr(0, slash + 1);
+      name = p.gbk.substr(slash + 1);
+      AcceptDroppedPath(ws, drop, filter, folder, name, static_cast<int>(p.gbk.size()), 1);
+    }
+  }
+  TickRows(ws.list, TickMode::All);
+}
+
+int tagVersionFrom(const std::vector<std::string>& sets) {
+  // The 媒体 page's version radios choose what undo writes back.
+  const PanelDef* media = FindPanel("媒体");
+  auto settings = media ? media->makeSettings() : nullptr;
+  int version = 2;
+  for (const auto& text : sets) {
+    std::string name, value;
+    int item = 0;
+    splitAssignment(text, name, item, value);
+    if (name != "单选框标签版本1" && name != "单选框标签版本2") throw UsageError{"未知控件: " + name};
+    const bool on = value == "1" || value == "真";
+    if (!on && value != "0" && value != "假") throw UsageError{"控件 " + name + " 只接受 1 或 0"};
+    if (name == "单选框标签版本1") version = on ? 1 : 2;
+    else version = on ? 2 : 1;
+  }
+  return version;
+}
+
+int runUndo(const Options& o, std::ostream& out, std::ostream& err) {
+  const int tagVersion = tagVersionFrom(o.sets);
+  const std::string journalPath = o.journal.empty() ? DefaultJournalPath() : o.journal;
+  RecordingNotifier notifier;
+  Workspace ws(notifier);
+  Output output(out, err, o.json);
+  auto journal = ReadJournal(journalPath);
+  if (journal) {
+    ws.run.processedCount = journal->processedCount;
+    int row = 0;
+    for (auto& r : journal->records) {
+      FileListRow listRow;
+      listRow.columns[kColFolder] = r.directory;
+      listRow.columns[kColName] = r.GetKind() == UndoRecord::Kind::Rename ? r.newName : r.oldName;
+      listRow.ticked = true;
+      ws.list.Append(std::move(listRow));
+      r.row = row++;
+    }
+    ws.undoLog = journal->records;
+  }
+  std::vector<std::string> before;
+  for (int i = 0; i < ws.list.RowCount(); ++i) before.push_back(ws.list.Text(i, kColName));
+  const UndoResult result = UndoLastRun(ws, tagVersion);
+  if (!result.done) {
+    const auto balloons = notifier.Balloons();
+    output.Refusal(corvanel::Refusal{balloons.back().title, balloons.back().text});
+    output.Finish("undo", false, 0, {}, {}, &ws.list);
+    return kExitRefused;
+  }
+  for (int i = 0; i < ws.list.RowCount(); ++i) {
+    const std::string now = ws.list.Text(i, kColName);
+    if (now != before[static_cast<std::size_t>(i)]) output.Line(before[static_cast<std::size_t>(i)], now);
+  }
+  WriteJournal(journalPath, Journal{});
+  output.Finish("undo", true, ws.run.processedCount, result.failures, result.summary, &ws.list);
+  return result.failures.empty() ? kExitOk : kExitFailures;
+}
+
+std::string tagsText(const std::string& path) {
+  std::ostringstream o;
+  o << GbkToUtf8Lossy(path) << '\n';
+  Id3v1Fields v1;
+  static const char* const kV1[] = {"tagId", "title", "artist", "album", "year",
+                                    "comment", "zeroByte", "track", "genre"};
+  static const char* const kV2[] = {"tagId", "title", "artist", "originArtist", "composer",
+                                    "album", "year", "comment", "lyrics", "track",
+                                    "genre", "url", "rightsNotice", "encodedBy"};
+  if (ReadId3v1(path, v1)) {
+    o << "  ID3v1:\n";
+    for (int i = 0; i < Id3v1Fields::kCount; ++i) o << "    " << kV1[i] << ": " << utf8(v1.Field(i)) << '\n';
+  } else {
+    o << "  ID3v1: -\n";
+  }
+  Id3v2Fields v2;
+  if (ReadId3v2(path, v2)) {
+    o << "  ID3v2:\n";
+    for (int i = 0; i < Id3v2Fields::kCount; ++i) o << "    " << kV2[i] << ": " << utf8(v2.Field(i)) << '\n';
+  } else {
+    o << "  ID3v2: -\n";
+  }
+  return o.str();
+}
+
+std::string tagsJson(const std::string& path) {
+  static const char* const kV1[] = {"tagId", "title", "artist", "album", "year",
+                                    "comment", "zeroByte", "track", "genre"};
+  static const char* const kV2[] = {"tagId", "title", "artist", "originArtist", "composer",
+                                    "album", "year", "comment", "lyrics", "track",
+                                    "genre", "url", "rightsNotice", "encodedBy"};
+  std::ostringstream o;
+  o << "{\"path\": " << JsonString(GbkToUtf8Lossy(path)) << ", \"id3v1\": ";
+  Id3v1Fields v1;
+  if (ReadId3v1(path, v1)) {
+    o << '{';
+    for (int i = 0; i < Id3v1Fields::kCount; ++i)
+      o << (i ? ", " : "") << JsonString(kV1[i]) << ": " << JsonString(utf8(v1.Field(i)));
+    o << '}';
+  } else {
+    o << "null";
+  }
+  o << ", \"id3v2\": ";
+  Id3v2Fields v2;
+  if (ReadId3v2(path, v2)) {
+    o << '{';
+    for (int i = 0; i < Id3v2Fields::kCount; ++i)
+      o << (i ? ", " : "") << JsonString(kV2[i]) << ": " << JsonString(utf8(v2.Field(i)));
+    o << '}';
+  } else {
+    o << "null";
+  }
+  o << '}';
+  return o.str();
+}
+
+int runTags(const Options& o, std::ostream& out) {
+  const auto paths = checkPaths(o.paths);
+  if (o.json) out << "{\"files\": [";
+  bool first = true;
+  for (const auto& p : paths) {
+    if (o.json) {
+      out << (first ? "" : ", ") << tagsJson(p.gbk);
+      first = false;
+    } else {
+      out << tagsText(p.gbk);
+    }
+  }
+  if (o.json) out << "]}\n";
+  return kExitOk;
+}
+
+int runListOrRun(const Options& o, std::ostream& out, std::ostream& err) {
+  const PanelDef* page = nullptr;
+  if (!o.panel.empty()) {
+    page = FindPanel(o.panel);
+    if (!page) throw UsageError{"未知页: " + o.panel};
+  }
+  const PanelDef* filterPage = FindPanel("过滤");
+  auto filterSettings = filterPage->makeSettings();
+  auto pageSettings = page ? page->makeSettings() : nullptr;
+  PanelSettings* pageTarget = page && page->page != kPageFilter ? pageSettings.get() : nullptr;
+  if (!o.preset.empty()) applyPreset(o.preset, page ? *page : *filterPage, pageTarget ? *pageTarget : *filterSettings, *filterSettings);
+  for (const auto& s : o.sets) assign({pageTarget, filterSettings.get()}, s);
+  const auto paths = checkPaths(o.paths);
+  const std::string journalPath = o.journal.empty() ? DefaultJournalPath() : o.journal;
+
+  RecordingNotifier notifier;
+  Workspace ws(notifier);
+  Output output(out, err, o.json);
+  const FilterSettings filter = *filterSettings->As<FilterSettings>();
+  loadPaths(ws, paths, filter);
+  if (auto bad = notifier.UnconvertibleNames(); !bad.empty()) output.Unconvertible(bad);
+
+  if (o.command == "list") {
+    if (!o.json) {
+      ws.list.WithRows([&](const std::vector<FileListRow>& rows) {
+        for (const auto& row : rows) {
+          for (int k = 0; k < kColumnCount; ++k)
+            out << (k ? "\t" : "") << utf8(row.columns[static_cast<std::size_t>(k)]);
+          out << '\n';
+        }
+        return 0;
+      });
+    }
+    output.Finish("list", true, ws.list.RowCount(), {}, notifier.StatusText(), &ws.list);
+    return kExitOk;
+  }
+
+  const RunMode mode = o.command == "rename" ? RunMode::Rename : RunMode::Preview;
+  std::vector<std::string> failures;
+  ws.onProcessed = [&](const std::string& oldName, const std::string& newName, bool ok) {
+    output.Line(oldName, newName);
+    if (!ok) failures.push_back(oldName);
+  };
+  const RunResult result = ExecuteRun(ws, mode, page->page, pageSettings.get());
+  const bool logDiscarded = result.outcome != RunOutcome::EmptyList && result.outcome != RunOutcome::NoPanel;
+  if (mode == RunMode::Rename && logDiscarded) {
+    Journal journal{ws.run.processedCount, ws.undoLog};
+    if (!WriteJournal(journalPath, journal))
+      err << "无法写入撤销记录: " << journalPath << '\n';
+  }
+  if (result.refusal) output.Refusal(*result.refusal);
+  if (result.outcome != RunOutcome::Done) {
+    output.Finish(o.command, false, 0, {}, {}, &ws.list);
+    return kExitRefused;
+  }
+  output.Finish(o.command, true, ws.run.processedCount, failures, notifier.StatusText(), &ws.list);
+  return failures.empty() ? kExitOk : kExitFailures;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  try {
+    const Options o = parseOptions(args);
+    if (o.command == "undo") return runUndo(o, out, err);
+    if (o.command == "tags") return runTags(o, out);
+    return runListOrRun(o, out, err);
+  } catch (const UsageError& e) {
+    err << "corvanel-cli: " << e.message << '\n' << kUsage;
+    return kExitUsage;
+  }
+}
+
+}  // namespace corvanel::cli

@@ -1,0 +1,126 @@
+#include "cli/journal.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace corvanel::cli {
+namespace {
+
+constexpr const char* kMagic = "corvanel-journal 1";
+
+// Texts are stored as hex of their GBK bytes so that any name survives exactly.
+std::string hex(const std::string& s) {
+  if (s.empty()) return "-";
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : s) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+bool unhex(const std::string& s, std::string& out) {
+  out.clear();
+  if (s == "-") return true;
+  if (s.size() % 2) return false;
+  auto value = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  for (std::size_t i = 0; i < s.size(); i += 2) {
+    int hi = value(s[i]), lo = value(s[i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    out += static_cast<char>(hi * 16 + lo);
+  }
+  return true;
+}
+
+void writeTags(std::ostream& out, const TagFields& t) {
+  for (int i = 0; i < Id3v1Fields::kCount; ++i) out << ' ' << hex(t.id3v1.Field(i));
+  for (int i = 0; i < Id3v2Fields::kCount; ++i) out << ' ' << hex(t.id3v2.Field(i));
+}
+
+bool readTags(std::istream& in, TagFields& t) {
+  std::string word;
+  for (int i = 0; i < Id3v1Fields::kCount; ++i)
+    if (!(in >> word) || !unhex(word, t.id3v1.Field(i))) return false;
+  for (int i = 0; i < Id3v2Fields::kCount; ++i)
+    if (!(in >> word) || !unhex(word, t.id3v2.Field(i))) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string DefaultJournalPath() {
+  std::filesystem::path base;
+  if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state) base = state;
+  else if (const char* home = std::getenv("HOME"); home && *home) base = std::filesystem::path(home) / ".local/state";
+  else base = std::filesystem::temp_directory_path();
+  return (base / "corvanel" / "journal").string();
+}
+
+std::optional<Journal> ReadJournal(const std::string& nativePath) {
+  std::ifstream file(nativePath, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::string line;
+  if (!std::getline(file, line) || line != kMagic) return std::nullopt;
+  Journal journal;
+  std::string word;
+  if (!(file >> word) || word != "processed" || !(file >> journal.processedCount)) return std::nullopt;
+  while (file >> word) {
+    if (word != "record") return std::nullopt;
+    UndoRecord r;
+    std::string dir, oldName, newName;
+    std::size_t times = 0, tags = 0;
+    if (!(file >> dir >> oldName >> newName >> r.row >> r.identity.device >> r.identity.inode >>
+          r.identity.valid >> r.oldAttributes >> times))
+      return std::nullopt;
+    if (!unhex(dir, r.directory) || !unhex(oldName, r.oldName) || !unhex(newName, r.newName))
+      return std::nullopt;
+    if (times > 3) return std::nullopt;
+    r.oldTimes.resize(times);
+    for (auto& t : r.oldTimes)
+      if (!(file >> t.year >> t.month >> t.dayOfWeek >> t.day >> t.hour >> t.minute >> t.second >>
+            t.milliseconds))
+        return std::nullopt;
+    if (!(file >> tags) || tags < 1 || tags > 2) return std::nullopt;
+    r.oldTags.assign(tags, TagFields{});
+    for (auto& t : r.oldTags)
+      if (!readTags(file, t)) return std::nullopt;
+    journal.records.push_back(std::move(r));
+  }
+  return journal;
+}
+
+bool WriteJournal(const std::string& nativePath, const Journal& journal) {
+  std::error_code ec;
+  const std::filesystem::path path(nativePath);
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  const std::filesystem::path temp = path.string() + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << kMagic << "\nprocessed " << journal.processedCount << '\n';
+    for (const auto& r : journal.records) {
+      out << "record " << hex(r.directory) << ' ' << hex(r.oldName) << ' ' << hex(r.newName) << ' '
+          << r.row << ' ' << r.identity.device << ' ' << r.identity.inode << ' ' << r.identity.valid
+          << ' ' << r.oldAttributes << ' ' << r.oldTimes.size();
+      for (const auto& t : r.oldTimes)
+        out << ' ' << t.year << ' ' << t.month << ' ' << t.dayOfWeek << ' ' << t.day << ' ' << t.hour
+            << ' ' << t.minute << ' ' << t.second << ' ' << t.milliseconds;
+      out << ' ' << r.oldTags.size();
+      for (const auto& t : r.oldTags) writeTags(out, t);
+      out << '\n';
+    }
+    out.flush();
+    if (!out) return false;
+  }
+  std::filesystem::rename(temp, path, ec);
+  return !ec;
+}
+
+}  // namespace corvanel::cli

@@ -1,0 +1,25 @@
+// The undo journal of the command line: the undo log of the last rename, with the run's
+// processed count, kept in a file between two commands.
+#pragma once
+
+#include "engine/undo_log.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace corvanel::cli {
+
+struct Journal {
+  std::int32_t processedCount = 0;
+  UndoLog records;
+};
+
+// The default place: $XDG_STATE_HOME/corvanel/journal, else ~/.local/state/corvanel/journal.
+std::string DefaultJournalPath();
+
+// No value when the file is missing or unreadable or malformed (an empty journal).
+std::optional<Journal> ReadJournal(const std::string& nativePath);
+bool WriteJournal(const std::string& nativePath, const Journal& journal);
+
+}  // namespace corvanel::cli

@@ -1,0 +1,140 @@
+// The rule panels: pages of the tab control 选择夹, each with its settings and, for the
+// eleven rule panels, a routine that computes new values entry by entry.
+#pragma once
+
+#include "engine/controls.h"
+#include "engine/notifier.h"
+#include "media/tag_fields.h"
+#include "platform/file_system.h"
+#include "platform/file_time.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvanel {
+
+// The pages of 选择夹, numbered from 0.
+enum Page : int {
+  kPageFilter = 0,
+  kPageCommon = 1,
+  kPageReplace = 2,
+  kPageDelete = 3,
+  kPageCase = 4,
+  kPageClear = 5,
+  kPageInsert = 6,
+  kPageEnhanced = 7,
+  kPageMedia = 8,
+  kPageSwap = 9,
+  kPagePinyin = 10,
+  kPageOther = 11,
+  kPageRegex = 12,
+  kPageMetaVariable = 13,
+  kPageCount = 14,
+};
+
+// The entry being handled, as LoadRow fills it; the routine sets newMain and newExt.
+struct Entry {
+  std::string directory;  // ends with "/"
+  std::string oldName;
+  std::string newMain;
+  std::string newExt;
+  bool isFolder = false;
+  int row = 0;  // 0-based
+  platform::FileIdentity identity;
+
+  std::string Path() const { return directory + oldName; }
+};
+
+// The non-rename actions of ApplyToFile. A name-changing panel leaves all of it as is.
+struct Action {
+  std::uint32_t newAttributes = 0;
+  std::uint32_t oldAttributes = 0;
+  std::vector<platform::FileTimeValue> newTimes;
+  std::vector<platform::FileTimeValue> oldTimes;
+  TagFields newTags;
+  bool newTagsGiven = false;
+  TagFields oldTags;
+  bool oldTagsGiven = false;
+  int tagVersion = 2;  // which tag a tag write writes: 1 (ID3v1) or 2 (ID3v2)
+  // Which of the created, accessed, modified columns a time change rewrites.
+  std::array<bool, 3> timeColumns{true, true, true};
+};
+
+enum class Step {
+  Apply,  // call ApplyToFile with the entry and action
+  Skip,   // leave this entry, go on with the next
+  Stop,   // leave the loop
+};
+
+// One run of a panel, created after its settings were accepted.
+class PanelRoutine {
+ public:
+  virtual ~PanelRoutine() = default;
+  virtual Step Compute(Entry& entry, Action& action) = 0;
+};
+
+// A refused setting: a warning balloon with these texts (GBK).
+struct Refusal {
+  std::string title;
+  std::string text;
+  BalloonIcon icon = BalloonIcon::Warning;
+};
+
+struct PanelStart {
+  std::unique_ptr<PanelRoutine> routine;  // set when accepted
+  std::optional<Refusal> refusal;         // set when refused
+};
+
+struct PanelContext {
+  Notifier& notifier;
+};
+
+struct PanelDef {
+  int page = 0;
+  std::string title;  // UTF-8, as on the page tab
+  std::function<std::unique_ptr<PanelSettings>()> makeSettings;
+  // Validates the settings and starts a routine; empty for pages that are no rule panel.
+  std::function<PanelStart(const PanelSettings&, PanelContext&)> start;
+};
+
+// All fourteen pages, indexed by page number.
+const std::vector<PanelDef>& PanelTable();
+// By title (UTF-8) or by page number "0".."13"; null when unknown.
+const PanelDef* FindPanel(std::string_view titleOrNumber);
+
+// Helpers for routines that are a plain function of settings and entry.
+template <class S, class F>
+std::function<PanelStart(const PanelSettings&, PanelContext&)> SimpleRoutine(
+    std::function<std::optional<Refusal>(const S&)> validate, F compute) {
+  class Routine final : public PanelRoutine {
+   public:
+    Routine(S settings, F f) : settings_(std::move(settings)), f_(std::move(f)) {}
+    Step Compute(Entry& entry, Action& action) override { return f_(settings_, entry, action); }
+
+   private:
+    S settings_;
+    F f_;
+  };
+  return [validate, compute](const PanelSettings& settings, PanelContext&) {
+    PanelStart start;
+    const S* s = settings.As<S>();
+    if (!s) {
+      start.refusal = Refusal{};
+      return start;
+    }
+    if (auto refusal = validate(*s)) {
+      start.refusal = std::move(refusal);
+      return start;
+    }
+    start.routine = std::make_unique<Routine>(*s, compute);
+    return start;
+  };
+}
+
+}  // namespace corvanel

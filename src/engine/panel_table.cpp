@@ -1,0 +1,77 @@
+// The table of the fourteen pages of 选择夹. A rule panel plugs in with one entry here.
+#include "engine/panel.h"
+
+#include "engine/replace_panel.h"
+// panel headers
+#include "filelist/input_filter.h"
+
+#include <charconv>
+
+namespace corvanel {
+namespace {
+
+struct NoSettings {};
+
+PanelDef pageWithoutRoutine(int page, const char* title) {
+  PanelDef def;
+  def.page = page;
+  def.title = title;
+  def.makeSettings = [] {
+    static const std::vector<Binding<NoSettings>> none;
+    return MakeSettings(none);
+  };
+  return def;
+}
+
+}  // namespace
+
+const std::vector<PanelDef>& PanelTable() {
+  static const std::vector<PanelDef> table = [] {
+    std::vector<PanelDef> t;
+    // 0
+    t.push_back(FilterPanelDef());
+    // 1
+    t.push_back(pageWithoutRoutine(kPageCommon, "常用"));
+    // 2
+    t.push_back(ReplacePanelDef());
+    // 3
+    t.push_back(pageWithoutRoutine(kPageDelete, "删除"));
+    // 4
+    t.push_back(pageWithoutRoutine(kPageCase, "大小写"));
+    // 5
+    t.push_back(pageWithoutRoutine(kPageClear, "清除"));
+    // 6
+    t.push_back(pageWithoutRoutine(kPageInsert, "插入"));
+    // 7
+    t.push_back(pageWithoutRoutine(kPageEnhanced, "增强"));
+    // 8
+    t.push_back(pageWithoutRoutine(kPageMedia, "媒体"));
+    // 9
+    t.push_back(pageWithoutRoutine(kPageSwap, "互调"));
+    // 10
+    t.push_back(pageWithoutRoutine(kPagePinyin, "拼音"));
+    // 11
+    t.push_back(pageWithoutRoutine(kPageOther, "其他"));
+    // 12
+    t.push_back(pageWithoutRoutine(kPageRegex, "正则"));
+    // 13
+    t.push_back(pageWithoutRoutine(kPageMetaVariable, "元变量"));
+    return t;
+  }();
+  return table;
+}
+
+const PanelDef* FindPanel(std::string_view titleOrNumber) {
+  const auto& table = PanelTable();
+  int number = -1;
+  auto [end, ec] = std::from_chars(titleOrNumber.data(), titleOrNumber.data() + titleOrNumber.size(), number);
+  if (ec == std::errc{} && end == titleOrNumber.data() + titleOrNumber.size()) {
+    if (number >= 0 && number < static_cast<int>(table.size())) return &table[static_cast<std::size_t>(number)];
+    return nullptr;
+  }
+  for (const auto& def : table)
+    if (def.title == titleOrNumber) return &def;
+  return nullptr;
+}
+
+}  // namespace corvanel

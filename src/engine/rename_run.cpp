@@ -1,0 +1,264 @@
+#include "engine/rename_run.h"
+
+#include "filelist/row_text.h"
+#include "media/id3v1.h"
+#include "media/id3v2.h"
+#include "platform/clock.h"
+#include "platform/file_system.h"
+#include "platform/text_codec.h"
+
+namespace corvanel {
+
+using platform::Gbk;
+
+bool SplitFileName(std::string_view name, std::string& main, std::string& ext) {
+  if (name.empty() || name.back() == '/') return false;
+  if (auto slash = name.rfind('/'); slash != std::string_view::npos) name = name.substr(slash + 1);
+  const auto dot = name.rfind('.');
+  if (dot == std::string_view::npos) {
+    main.assign(name);
+    ext.clear();
+  } else {
+    main.assign(name.substr(0, dot));
+    ext.assign(name.substr(dot + 1));
+  }
+  return true;
+}
+
+void LoadRow(Workspace& ws, int row, Entry& entry) {
+  const FileListRow r = ws.list.Row(row);
+  entry.row = row;
+  entry.directory = r.columns[kColFolder];
+  entry.oldName = r.columns[kColName];
+  const auto kind = platform::ReadEntryKind(entry.Path());
+  entry.identity = kind.identity;
+  entry.isFolder = kind.readable && kind.isFolder;
+  if (entry.isFolder) {
+    entry.newMain = entry.oldName;
+    entry.newExt.clear();
+  } else if (!SplitFileName(entry.oldName, entry.newMain, entry.newExt)) {
+    entry.newMain = entry.oldName;
+    entry.newExt.clear();
+  }
+}
+
+bool IsUnsafeName(std::string_view name) {
+  return name.empty() || name == "." || name == ".." ||
+         name.find('/') != std::string_view::npos || name.find('\0') != std::string_view::npos;
+}
+
+namespace {
+
+bool writeTags(const std::string& path, const TagFields& tags, int version) {
+  return version == 1 ? WriteId3v1(path, tags.id3v1) : WriteId3v2(path, tags.id3v2);
+}
+
+}  // namespace
+
+bool ApplyToFile(Workspace& ws, const Entry& entry, const Action& action) {
+  static const std::string kWordRename = Gbk("更名");
+  static const std::string kWordPreview = Gbk("预览");
+  static const std::string kRenaming = Gbk("正在更名中...");
+  static const std::string kPreviewing = Gbk("正在预览中...");
+  RenameRun& run = ws.run;
+  const bool rename = run.mode == RunMode::Rename;
+  if (!CheckPauseOrStop(ws.control, ws.notifier, rename ? kWordRename : kWordPreview)) return false;
+
+  std::string newName = entry.newMain;
+  if (!entry.newExt.empty()) {
+    newName += '.';
+    newName += entry.newExt;
+  }
+
+  enum class Kind { Attributes, Times, Tags, Rename };
+  const Kind kind = action.newAttributes != 0   ? Kind::Attributes
+                    : !action.newTimes.empty()  ? Kind::Times
+                    : action.newTagsGiven       ? Kind::Tags
+                                                : Kind::Rename;
+
+  if (rename && kind == Kind::Rename && (newName == entry.oldName || entry.newMain.empty()))
+    return true;
+
+  bool succeeded = false;
+  if (rename) {
+    const std::string path = entry.Path();
+    UndoRecord record;
+    record.directory = entry.directory;
+    record.oldName = entry.oldName;
+    record.row = ws.control.CurrentRow() - 1;
+    record.identity = entry.identity;
+    switch (kind) {
+      case Kind::Rename:
+        // A name that would move the file to another folder is refused, never attempted.
+        succeeded = !IsUnsafeName(newName) &&
+                    platform::RenameNoReplace(path, entry.directory + newName) ==
+                        platform::RenameError::None;
+        record.newName = newName;
+        break;
+      case Kind::Attributes:
+        succeeded = platform::SetAttributes(path, action.newAttributes);
+        record.oldAttributes = action.oldAttributes;
+        record.newName = entry.oldName;
+        break;
+      case Kind::Times:
+        succeeded = platform::SetFileTimes(path, action.newTimes);
+        record.oldTimes = action.oldTimes;
+        record.newName = entry.oldName;
+        break;
+      case Kind::Tags:
+        succeeded = writeTags(path, action.newTags, action.tagVersion);
+        if (action.oldTagsGiven) record.oldTags = {action.oldTags, TagFields{}};
+        record.newName = entry.oldName;
+        break;
+    }
+    if (succeeded) {
+      ws.undoLog.push_back(std::move(record));
+    } else {
+      ++run.failureCount;
+      run.failureList += "\r\n";
+      run.failureList += entry.oldName;
+    }
+  }
+
+  if (succeeded || !rename) {
+    const int row = ws.control.CurrentRow() - 1;
+    switch (kind) {
+      case Kind::Rename:
+        ws.list.SetText(row, rename ? kColName : kColPreview, newName);
+        break;
+      case Kind::Attributes:
+        ws.list.SetText(row, kColAttributes, AttributeText(action.newAttributes));
+        break;
+      case Kind::Times:
+        for (int k = 0; k < 3; ++k)
+          if (action.timeColumns[static_cast<std::size_t>(k)] &&
+              static_cast<std::size_t>(k) < action.newTimes.size())
+            ws.list.SetText(row, kColCreated + k, TimeText(action.newTimes[static_cast<std::size_t>(k)], " "));
+        break;
+      case Kind::Tags:
+        break;
+    }
+  }
+
+  std::string status = rename ? kRenaming : kPreviewing;
+  status += entry.oldName;
+  status += " >>> ";
+  status += newName;
+  ws.notifier.SetStatusText(status);
+  ++run.processedCount;
+  if (ws.onProcessed) ws.onProcessed(entry.oldName, newName, succeeded || !rename);
+  return true;
+}
+
+std::string RunSummary(const RenameRun& run, int rowCount) {
+  static const std::string kRenamed = Gbk("更名完毕");
+  static const std::string kPreviewed = Gbk("预览完毕");
+  static const std::string kFiles = Gbk(" 个文件参与执行\r\n总耗时 ");
+  static const std::string kAverage = Gbk("\r\n平均单文件耗时 ");
+  static const std::string kFailed = Gbk("其中更名失败 ");
+  static const std::string kFailedList = Gbk(" 条\r\n失败列表:\r\n");
+  static const std::string kZero = Gbk(
+      "\r\n0 个文件产生的原因：因为所有的欲更改为的文件名\r\n和原文件名相同或为空。因此无效的更名不予计数。");
+  std::string text = run.mode == RunMode::Rename ? kRenamed : kPreviewed;
+  text += "\r\n";
+  text += std::to_string(run.processedCount);
+  text += kFiles;
+  text += DurationText(run.elapsed);
+  text += kAverage;
+  text += DurationText(rowCount > 0 ? static_cast<double>(run.elapsed) / rowCount : 0.0);
+  text += "\r\n";
+  if (run.mode == RunMode::Rename && run.failureCount > 0) {
+    text += kFailed;
+    text += std::to_string(run.failureCount);
+    text += kFailedList;
+    text += run.failureList;
+  }
+  if (run.processedCount == 0) text += kZero;
+  return text;
+}
+
+RunResult ExecuteRun(Workspace& ws, RunMode mode, int page, const PanelSettings* settings) {
+  RunResult result;
+  Notifier& n = ws.notifier;
+  if (ws.list.RowCount() == 0) {
+    Refusal popup{Gbk("尚未载入文件名"),
+                  Gbk("您尚未载入待操作的文件名列表\r\n\r\n>>> 点击载入文件名到列表"),
+                  BalloonIcon::None};
+    n.InfoPopup(popup.title, popup.text, {}, ws.loadFilesCommand);
+    result.outcome = RunOutcome::EmptyList;
+    result.refusal = popup;
+    return result;
+  }
+  if (page == kPageFilter) {
+    Refusal balloon{Gbk("尚未指定更名类型"), Gbk("您尚未选定控制面板里的焦点更名板块"),
+                    BalloonIcon::Information};
+    n.TrayBalloon(balloon.title, balloon.text, balloon.icon);
+    result.outcome = RunOutcome::NoPanel;
+    result.refusal = balloon;
+    return result;
+  }
+
+  RenameRun& run = ws.run;
+  run.mode = mode;
+  ws.undoLog.clear();
+  run.processedCount = 0;
+  run.failureCount = 0;
+  run.failureList.clear();
+  run.accepted = false;
+  run.startTick = platform::TickCount();
+
+  const int rows = ws.list.RowCount();
+  n.ShowProgress(rows);
+  n.SetRefreshTimer(true);
+  n.SetBusyPicture(BusyPicture::Rename, true);
+  ws.control.SetState(RunState::Running);
+
+  const auto& table = PanelTable();
+  const PanelDef* def = page > 0 && page < static_cast<int>(table.size()) ? &table[static_cast<std::size_t>(page)] : nullptr;
+  if (def && def->start && settings) {
+    PanelContext context{n};
+    PanelStart start = def->start(*settings, context);
+    if (!start.routine) {
+      Refusal refusal = start.refusal.value_or(Refusal{});
+      n.TrayBalloon(refusal.title, refusal.text, refusal.icon);
+      result.refusal = refusal;
+      result.outcome = RunOutcome::Refused;
+    } else {
+      for (int i = 1; i <= rows; ++i) {
+        ws.control.SetCurrentRow(i);
+        if (!ws.list.Ticked(i - 1)) continue;
+        Entry entry;
+        LoadRow(ws, i - 1, entry);
+        Action action;
+        const Step step = start.routine->Compute(entry, action);
+        if (step == Step::Stop) break;
+        if (step == Step::Skip) continue;
+        if (!ApplyToFile(ws, entry, action)) break;
+      }
+      run.accepted = true;
+    }
+  } else {
+    result.outcome = RunOutcome::NotARun;
+  }
+
+  n.SetBusyPicture(BusyPicture::Rename, false);
+  n.SetRefreshTimer(false);
+  n.ReleasePause(BusyPicture::Rename);
+  if (!run.accepted) {
+    n.HideProgress();
+    ws.control.SetState(RunState::Stopped);
+    return result;
+  }
+  run.elapsed = platform::TickCount() - run.startTick;
+  const std::string summary = RunSummary(run, ws.list.RowCount());
+  n.SetStatusText(summary);
+  static const std::string kDone = Gbk("任务已经完成");
+  n.TrayBalloon(kDone, summary, BalloonIcon::Information);
+  ws.control.SetState(RunState::Stopped);
+  n.HideProgress();
+  AutoSizeColumns(ws.list);
+  result.outcome = RunOutcome::Done;
+  return result;
+}
+
+}  // namespace corvanel

@@ -1,0 +1,47 @@
+// The run driver shared by all rule panels: ExecuteRun walks the ticked rows, the page's
+// routine computes new values, ApplyToFile performs (Rename) or shows (Preview) them.
+#pragma once
+
+#include "engine/panel.h"
+#include "engine/workspace.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace corvanel {
+
+// Splits a name at its last "."; false for an empty name or one ending with "/".
+bool SplitFileName(std::string_view name, std::string& main, std::string& ext);
+
+// Fills directory, oldName, newMain and newExt of the entry from row `row` (0-based).
+void LoadRow(Workspace& ws, int row, Entry& entry);
+
+// A new name that would move the file elsewhere: empty, ".", "..", or holding a path
+// separator or a zero byte.
+bool IsUnsafeName(std::string_view name);
+
+// Performs or shows one entry's change; false when the run must stop.
+bool ApplyToFile(Workspace& ws, const Entry& entry, const Action& action);
+
+enum class RunOutcome {
+  EmptyList,   // the "尚未载入文件名" popup was shown
+  NoPanel,     // page 过滤: the "尚未指定更名类型" balloon was shown
+  NotARun,     // pages 正则 and 元变量: nothing ran, no summary
+  Refused,     // the panel refused its settings (its balloon was shown)
+  Done,        // the summary was shown
+};
+
+struct RunResult {
+  RunOutcome outcome = RunOutcome::Done;
+  std::optional<Refusal> refusal;  // the texts shown for EmptyList, NoPanel and Refused
+};
+
+// The driver; runs on a worker thread. `settings` are the page's settings, snapshotted
+// when the run was started (may be null for pages without settings).
+RunResult ExecuteRun(Workspace& ws, RunMode mode, int page, const PanelSettings* settings);
+
+// The summary text of a finished run.
+std::string RunSummary(const RenameRun& run, int rowCount);
+
+}  // namespace corvanel

@@ -1,0 +1,38 @@
+// What the last Rename run changed, per file, so that undo can put it back.
+#pragma once
+
+#include "media/tag_fields.h"
+#include "platform/file_system.h"
+#include "platform/file_time.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace corvanel {
+
+struct UndoRecord {
+  std::string directory;
+  std::string oldName;
+  std::int32_t row = 0;
+  std::uint32_t oldAttributes = 0;
+  std::vector<platform::FileTimeValue> oldTimes;
+  std::vector<TagFields> oldTags{TagFields{}};
+
+  // Undo acts only on the file the run changed: the name the run gave it and the file's
+  // identity are kept with the record.
+  std::string newName;
+  platform::FileIdentity identity;
+
+  enum class Kind { Rename, Attributes, Times, Tags };
+  Kind GetKind() const {
+    if (oldAttributes != 0) return Kind::Attributes;
+    if (oldTimes.size() == 3) return Kind::Times;
+    if (oldTags.size() == 1) return Kind::Rename;
+    return Kind::Tags;
+  }
+};
+
+using UndoLog = std::vector<UndoRecord>;
+
+}  // namespace corvanel

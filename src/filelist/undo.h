@@ -1,0 +1,24 @@
+// Undo of the last Rename run: renamed entries get their old names back, changed
+// attributes, times and tags their old values.
+#pragma once
+
+#include "engine/workspace.h"
+
+#include <string>
+#include <vector>
+
+namespace corvanel {
+
+struct UndoResult {
+  bool done = false;  // false: the log was empty and the "操作错误" balloon was shown
+  int skipped = 0;    // records not replayed because the file is no longer the one the run changed
+  int failed = 0;     // records whose action failed
+  std::vector<std::string> failures;  // old names of skipped and failed records (GBK)
+  std::string summary;
+};
+
+// Replays the undo log in order, then empties it. `tagVersion` is the tag version that the
+// media page selects now (1 or 2): tags are written back in that version.
+UndoResult UndoLastRun(Workspace& ws, int tagVersion = 2);
+
+}  // namespace corvanel

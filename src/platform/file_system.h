@@ -1,0 +1,109 @@
+// The file system as the program sees it: GBK paths with "/" as separator, attribute
+// words, file times through a handle opened for reading and writing, a rename that never
+// replaces an existing file, enumeration and whole-file reads.
+//
+// Every path argument is GBK; it is converted to the system's form here. A path that
+// cannot be converted makes the operation fail.
+#pragma once
+
+#include "platform/file_time.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvanel::platform {
+
+inline constexpr char kSeparator = '/';
+
+enum Attribute : std::uint32_t {
+  kAttrReadOnly = 1,
+  kAttrHidden = 2,
+  kAttrSystem = 4,
+  kAttrDirectory = 16,
+  kAttrArchive = 32,
+  kAttrNormal = 128,
+  kAttrInvalid = 0xFFFFFFFFu,  // what a failed read reports: every bit set
+};
+
+// The attribute word of a path (symbolic links are not followed). kAttrInvalid when the
+// path cannot be read.
+std::uint32_t ReadAttributes(std::string_view path);
+// Sets read-only (owner write permission) and the hidden, system and archive bits
+// (kept in the user.DOSATTRIB extended attribute). The directory bit is a fact of the file
+// and is ignored. False when any requested change could not be made.
+bool SetAttributes(std::string_view path, std::uint32_t attributes);
+
+// Reads the three times through a handle opened for reading and writing; false with all
+// three values zero when that open fails (folders, read-only files, missing files).
+// Creation is the birth time where the file system records one, else zero.
+bool ReadFileTimes(std::string_view path, FileTimes& times);
+// Sets the times; fewer than three values are padded with zeros. A value that is not a
+// valid date and time leaves that time unchanged. Creation time cannot be set on this
+// platform: asking to change it to another value than it has is a failure.
+// False when the file cannot be opened for reading and writing or a time cannot be set.
+bool SetFileTimes(std::string_view path, std::vector<FileTimeValue> times);
+
+// Everything the loader needs of one path in one pass.
+struct PathFacts {
+  std::uint32_t attributes = kAttrInvalid;
+  std::int64_t size = -1;
+  FileTimes times{};
+  bool timesRead = false;
+};
+PathFacts ReadPathFacts(std::string_view path);
+
+// Identity of a file, to make sure a later action meets the same file.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool valid = false;
+  bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity ReadIdentity(std::string_view path);
+
+// Whether a path is a folder, with its identity, in one query (symbolic links not
+// followed). `readable` is false when the path cannot be read.
+struct EntryKind {
+  bool readable = false;
+  bool isFolder = false;
+  FileIdentity identity;
+};
+EntryKind ReadEntryKind(std::string_view path);
+
+enum class RenameError { None, TargetExists, SourceMissing, InvalidName, Other };
+// Renames `from` to `to`; an existing `to` is never replaced.
+RenameError RenameNoReplace(std::string_view from, std::string_view to);
+
+bool PathExists(std::string_view path);
+bool IsFolder(std::string_view path);  // follows symbolic links
+std::int64_t FileSize(std::string_view path);  // -1 when unreadable
+
+// Enumerates the entries of a folder (without "." and ".."), in the order the file system
+// gives them. `onEntry` returns false to stop; the result is then false. Names that do
+// not convert to GBK are not given to `onEntry`; their raw bytes are added to
+// `unconvertible` when it is not null. A folder that cannot be opened gives no entries.
+struct FolderEntry {
+  std::string name;  // GBK
+  bool isFolder = false;
+};
+bool EnumerateFolder(std::string_view folder, const std::function<bool(const FolderEntry&)>& onEntry,
+                     std::vector<std::string>* unconvertible = nullptr);
+
+// Whole-file and prefix reads; no value when the file cannot be read. A read stops at
+// `maxBytes`.
+std::optional<std::string> ReadWholeFile(std::string_view path, std::size_t maxBytes = SIZE_MAX);
+std::optional<std::string> ReadFilePrefix(std::string_view path, std::size_t count);
+
+// The system's form of a GBK path (UTF-8 here), or no value.
+std::optional<std::string> NativePath(std::string_view gbkPath);
+// The GBK form of a system path, or no value.
+std::optional<std::string> PathFromNative(std::string_view nativePath);
+
+// An absolute, normalised GBK form of a path given on the command line (native bytes).
+std::optional<std::string> AbsolutePathFromNative(std::string_view nativePath);
+
+}  // namespace corvanel::platform

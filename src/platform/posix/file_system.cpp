@@ -1,0 +1,347 @@
+// POSIX implementation of the file-system interface.
+//
+// Attribute words follow the Windows layout: 16 from the file type, 1 when the owner may
+// not write, 2/4/32 from the user.DOSATTRIB extended attribute ("0x.." text, as Wine and
+// Samba keep it), names starting with "." read as hidden, and 128 when nothing else is set.
+#include "platform/file_system.h"
+
+#include "platform/text_codec.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace corvanel::platform {
+namespace {
+
+constexpr const char* kDosAttributeName = "user.DOSATTRIB";
+constexpr std::uint32_t kDosBits = kAttrHidden | kAttrSystem | kAttrArchive;
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  bool ok() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+std::string_view baseName(std::string_view path) {
+  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+  auto slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+bool statPath(const std::string& native, struct statx& st, unsigned mask) {
+  return ::statx(AT_FDCWD, native.c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, mask,
+                 &st) == 0;
+}
+
+std::uint32_t parseDosAttribute(const char* value, ssize_t length) {
+  if (length < 3 || value[0] != '0' || (value[1] != 'x' && value[1] != 'X')) return 0;
+  std::uint32_t bits = 0;
+  for (ssize_t i = 2; i < length; ++i) {
+    const char c = value[i];
+    int digit;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    else break;
+    bits = (bits << 4) | static_cast<std::uint32_t>(digit);
+  }
+  return bits & kDosBits;
+}
+
+// Reads the DOS bits; `present` tells whether the attribute exists at all.
+std::uint32_t readDosBits(const std::string& native, bool* present = nullptr) {
+  char value[64];
+  const ssize_t n = ::lgetxattr(native.c_str(), kDosAttributeName, value, sizeof value);
+  if (present) *present = n >= 0;
+  return n > 0 ? parseDosAttribute(value, n) : 0;
+}
+
+std::uint32_t attributesFrom(const struct statx& st, std::uint32_t dosBits, std::string_view path) {
+  std::uint32_t attributes = dosBits;
+  if (S_ISDIR(st.stx_mode)) attributes |= kAttrDirectory;
+  if (!(st.stx_mode & S_IWUSR)) attributes |= kAttrReadOnly;
+  const auto name = baseName(path);
+  if (!name.empty() && name[0] == '.' && name != "." && name != "..") attributes |= kAttrHidden;
+  return attributes == 0 ? kAttrNormal : attributes;
+}
+
+FileTimeValue fromStatx(const struct statx_timestamp& ts) {
+  return FromUnix(ts.tv_sec, ts.tv_nsec);
+}
+
+// The open-for-reading-and-writing rule of the time functions: only a regular file whose
+// owner may write (not read-only) and that really opens for reading and writing.
+int openReadWrite(const std::string& native, const struct statx& st) {
+  if (!S_ISREG(st.stx_mode) || !(st.stx_mode & S_IWUSR)) return -1;
+  return ::open(native.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+}
+
+constexpr unsigned kFactsMask =
+    STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_BTIME | STATX_INO;
+
+void fillTimes(const struct statx& st, FileTimes& times) {
+  times[0] = (st.stx_mask & STATX_BTIME) ? fromStatx(st.stx_btime) : FileTimeValue{};
+  times[1] = fromStatx(st.stx_atime);
+  times[2] = fromStatx(st.stx_mtime);
+}
+
+}  // namespace
+
+std::optional<std::string> NativePath(std::string_view gbkPath) { return GbkToUtf8(gbkPath); }
+std::optional<std::string> PathFromNative(std::string_view nativePath) {
+  return Utf8ToGbk(nativePath);
+}
+
+std::optional<std::string> AbsolutePathFromNative(std::string_view nativePath) {
+  std::error_code ec;
+  auto absolute = std::filesystem::absolute(std::filesystem::path(std::string(nativePath)), ec);
+  if (ec) return std::nullopt;
+  std::string text = absolute.lexically_normal().string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return Utf8ToGbk(text);
+}
+
+std::uint32_t ReadAttributes(std::string_view path) {
+  auto native = NativePath(path);
+  struct statx st {};
+  if (!native || !statPath(*native, st, STATX_TYPE | STATX_MODE)) return kAttrInvalid;
+  return attributesFrom(st, readDosBits(*native), path);
+}
+
+bool SetAttributes(std::string_view path, std::uint32_t attributes) {
+  auto native = NativePath(path);
+  struct statx st {};
+  if (!native || !statPath(*native, st, STATX_TYPE | STATX_MODE)) return false;
+  if (S_ISLNK(st.stx_mode)) return false;
+  bool ok = true;
+
+  const bool wantReadOnly = attributes & kAttrReadOnly;
+  const bool isReadOnly = !(st.stx_mode & S_IWUSR);
+  if (wantReadOnly != isReadOnly) {
+    mode_t mode = st.stx_mode & 07777;
+    mode = wantReadOnly ? (mode & ~mode_t{S_IWUSR}) : (mode | S_IWUSR);
+    if (::chmod(native->c_str(), mode) != 0) ok = false;
+  }
+
+  bool present = false;
+  const std::uint32_t current = readDosBits(*native, &present);
+  const std::uint32_t wanted = attributes & kDosBits;
+  if (wanted != current && (present || wanted != 0)) {
+    char value[16];
+    const int n = std::snprintf(value, sizeof value, "0x%x", wanted);
+    if (::lsetxattr(native->c_str(), kDosAttributeName, value, static_cast<std::size_t>(n), 0) != 0)
+      ok = false;
+  }
+
+  // A name that starts with "." always reads as hidden; that cannot be cleared here.
+  const auto name = baseName(path);
+  if (!(attributes & kAttrHidden) && !name.empty() && name[0] == '.') ok = false;
+  return ok;
+}
+
+bool ReadFileTimes(std::string_view path, FileTimes& times) {
+  times = FileTimes{};
+  auto native = NativePath(path);
+  struct statx st {};
+  if (!native || !statPath(*native, st, STATX_TYPE | STATX_MODE)) return false;
+  Fd fd(openReadWrite(*native, st));
+  if (!fd.ok()) return false;
+  if (::statx(fd.get(), "", AT_EMPTY_PATH, kFactsMask, &st) != 0) return false;
+  fillTimes(st, times);
+  return true;
+}
+
+bool SetFileTimes(std::string_view path, std::vector<FileTimeValue> times) {
+  while (times.size() < 3) times.push_back(FileTimeValue{});
+  auto native = NativePath(path);
+  struct statx st {};
+  if (!native || !statPath(*native, st, STATX_TYPE | STATX_MODE)) return false;
+  Fd fd(openReadWrite(*native, st));
+  if (!fd.ok()) return false;
+  if (::statx(fd.get(), "", AT_EMPTY_PATH, kFactsMask, &st) != 0) return false;
+
+  bool ok = true;
+  // The birth time is read only: a request for another creation time than the file has
+  // cannot be honoured and is reported as a failure rather than ignored.
+  if (IsValidFileTime(times[0])) {
+    if (!(st.stx_mask & STATX_BTIME)) {
+      ok = false;
+    } else {
+      FileTimeValue birth = fromStatx(st.stx_btime);
+      FileTimeValue wanted = times[0];
+      wanted.dayOfWeek = birth.dayOfWeek;
+      if (!(birth == wanted)) ok = false;
+    }
+  }
+
+  timespec ts[2];
+  for (int i = 0; i < 2; ++i) {
+    const FileTimeValue& t = times[static_cast<std::size_t>(i) + 1];
+    if (IsValidFileTime(t)) {
+      const std::int64_t ns = ToUnixNanoseconds(t);
+      ts[i].tv_sec = ns / 1000000000;
+      ts[i].tv_nsec = ns % 1000000000;
+      if (ts[i].tv_nsec < 0) {
+        ts[i].tv_nsec += 1000000000;
+        --ts[i].tv_sec;
+      }
+    } else {
+      ts[i].tv_sec = 0;
+      ts[i].tv_nsec = UTIME_OMIT;
+    }
+  }
+  if (::futimens(fd.get(), ts) != 0) ok = false;
+  return ok;
+}
+
+PathFacts ReadPathFacts(std::string_view path) {
+  PathFacts facts;
+  auto native = NativePath(path);
+  struct statx st {};
+  if (!native || !statPath(*native, st, kFactsMask)) return facts;
+  facts.attributes = attributesFrom(st, readDosBits(*native), path);
+  facts.size = S_ISDIR(st.stx_mode) ? 0 : static_cast<std::int64_t>(st.stx_size);
+  Fd fd(openReadWrite(*native, st));
+  if (fd.ok()) {
+    fillTimes(st, facts.times);
+    facts.timesRead = true;
+  }
+  return facts;
+}
+
+FileIdentity ReadIdentity(std::string_view path) {
+  auto native = NativePath(path);
+  struct statx st {};
+  if (!native || !statPath(*native, st, STATX_INO)) return {};
+  return FileIdentity{(static_cast<std::uint64_t>(st.stx_dev_major) << 32) | st.stx_dev_minor,
+                      st.stx_ino, true};
+}
+
+EntryKind ReadEntryKind(std::string_view path) {
+  auto native = NativePath(path);
+  struct statx st {};
+  if (!native || !statPath(*native, st, STATX_TYPE | STATX_INO)) return {};
+  EntryKind kind;
+  kind.readable = true;
+  kind.isFolder = S_ISDIR(st.stx_mode);
+  kind.identity = FileIdentity{(static_cast<std::uint64_t>(st.stx_dev_major) << 32) | st.stx_dev_minor,
+                               st.stx_ino, true};
+  return kind;
+}
+
+RenameError RenameNoReplace(std::string_view from, std::string_view to) {
+  auto nativeFrom = NativePath(from);
+  auto nativeTo = NativePath(to);
+  if (!nativeFrom || !nativeTo) return RenameError::InvalidName;
+  if (::renameat2(AT_FDCWD, nativeFrom->c_str(), AT_FDCWD, nativeTo->c_str(), RENAME_NOREPLACE) ==
+      0)
+    return RenameError::None;
+  switch (errno) {
+    case EEXIST:
+    case ENOTEMPTY: return RenameError::TargetExists;
+    case ENOENT: return RenameError::SourceMissing;
+    case EINVAL:
+    case ENAMETOOLONG: return RenameError::InvalidName;
+    default: return RenameError::Other;
+  }
+}
+
+bool PathExists(std::string_view path) {
+  auto native = NativePath(path);
+  struct statx st {};
+  return native && statPath(*native, st, STATX_TYPE);
+}
+
+bool IsFolder(std::string_view path) {
+  auto native = NativePath(path);
+  struct stat st {};
+  return native && ::stat(native->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::int64_t FileSize(std::string_view path) {
+  auto native = NativePath(path);
+  struct statx st {};
+  if (!native || !statPath(*native, st, STATX_SIZE)) return -1;
+  return static_cast<std::int64_t>(st.stx_size);
+}
+
+bool EnumerateFolder(std::string_view folder,
+                     const std::function<bool(const FolderEntry&)>& onEntry,
+                     std::vector<std::string>* unconvertible) {
+  auto native = NativePath(folder);
+  if (!native) return true;
+  DIR* dir = ::opendir(native->empty() ? "/" : native->c_str());
+  if (!dir) return true;
+  const int dirFd = ::dirfd(dir);
+  bool completed = true;
+  FolderEntry entry;
+  while (dirent* d = ::readdir(dir)) {
+    const char* raw = d->d_name;
+    if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0))) continue;
+    auto name = Utf8ToGbk(raw);
+    if (!name) {
+      if (unconvertible) unconvertible->emplace_back(raw);
+      continue;
+    }
+    bool isFolder = d->d_type == DT_DIR;
+    if (d->d_type == DT_UNKNOWN) {
+      struct stat st {};
+      isFolder = ::fstatat(dirFd, raw, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+    }
+    entry.name = std::move(*name);
+    entry.isFolder = isFolder;
+    if (!onEntry(entry)) {
+      completed = false;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return completed;
+}
+
+std::optional<std::string> ReadWholeFile(std::string_view path, std::size_t maxBytes) {
+  auto native = NativePath(path);
+  if (!native) return std::nullopt;
+  Fd fd(::open(native->c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.ok()) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  std::string data;
+  data.resize(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), maxBytes));
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::read(fd.get(), data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  data.resize(done);
+  return data;
+}
+
+std::optional<std::string> ReadFilePrefix(std::string_view path, std::size_t count) {
+  return ReadWholeFile(path, count);
+}
+
+}  // namespace corvanel::platform
