@@ -115,10 +115,11 @@ std::string GbkToUtf8Lossy(std::string_view gbk) {
     if (i + len > gbk.size()) len = gbk.size() - i;
     if (auto piece = GbkToUtf8(gbk.substr(i, len)); piece && len > 1) {
       out += *piece;
+      i += len;
     } else {
-      for (std::size_t k = 0; k < len; ++k) escape(static_cast<unsigned char>(gbk[i + k]));
+      escape(c);  // the bad byte only; what follows may still be readable
+      ++i;
     }
-    i += len;
   }
   return out;
 }

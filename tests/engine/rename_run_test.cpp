@@ -1,0 +1,231 @@
+#include "engine/rename_run.h"
+
+#include "engine/replace_panel.h"
+#include "filelist/loader.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace corvanel;
+using corvanel::test::G;
+using corvanel::test::TempDir;
+
+namespace {
+
+struct Fixture {
+  RecordingNotifier notifier;
+  Workspace ws{notifier};
+
+  void load(const TempDir& dir) {
+    FilterSettings filter;
+    ReadTreeFolder(ws, dir.gbkFolder(), filter);
+  }
+  // Runs the replace panel with the given settings.
+  RunResult replace(RunMode mode, ReplaceSettings s) {
+    auto settings = PanelTable()[kPageReplace].makeSettings();
+    *settings->As<ReplaceSettings>() = std::move(s);
+    return ExecuteRun(ws, mode, kPageReplace, settings.get());
+  }
+  int rowOf(const std::string& name) {
+    for (int i = 0; i < ws.list.RowCount(); ++i)
+      if (ws.list.Text(i, kColName) == name) return i;
+    return -1;
+  }
+};
+
+ReplaceSettings wholeName(std::string from, std::string to) {
+  ReplaceSettings s;
+  s.source = std::move(from);
+  s.target = std::move(to);
+  return s;
+}
+
+}  // namespace
+
+TEST(SplitFileName, SplitsAtTheLastDot) {
+  struct Case {
+    const char* name;
+    bool ok;
+    const char* main;
+    const char* ext;
+  };
+  const Case cases[] = {
+      {"archive.tar.gz", true, "archive.tar", "gz"},
+      {".htaccess", true, "", "htaccess"},
+      {"notes.", true, "notes", ""},
+      {"README", true, "README", ""},
+      {"dir/x.txt", true, "x", "txt"},
+      {"", false, "", ""},
+      {"dir/", false, "", ""},
+  };
+  for (const auto& c : cases) {
+    std::string main, ext;
+    EXPECT_EQ(SplitFileName(c.name, main, ext), c.ok) << c.name;
+    if (c.ok) {
+      EXPECT_EQ(main, c.main) << c.name;
+      EXPECT_EQ(ext, c.ext) << c.name;
+    }
+  }
+}
+
+TEST(RenameRun, SummaryTextIsExact) {
+  RenameRun run;
+  run.mode = RunMode::Rename;
+  run.processedCount = 3;
+  run.failureCount = 1;
+  run.failureList = "\r\nb.txt";
+  run.elapsed = 1500;
+  EXPECT_EQ(RunSummary(run, 3),
+            G("更名完毕\r\n3 个文件参与执行\r\n总耗时 1.5 秒\r\n平均单文件耗时 500 毫秒\r\n"
+              "其中更名失败 1 条\r\n失败列表:\r\n\r\nb.txt"));
+  run.mode = RunMode::Preview;
+  run.processedCount = 0;
+  run.elapsed = 16;
+  EXPECT_EQ(RunSummary(run, 2),
+            G("预览完毕\r\n0 个文件参与执行\r\n总耗时 16 毫秒\r\n平均单文件耗时 8 毫秒\r\n"
+              "\r\n0 个文件产生的原因：因为所有的欲更改为的文件名\r\n和原文件名相同或为空。因此无效的更名不予计数。"));
+}
+
+TEST(RenameRun, RefusalsBeforeTheRunLeaveTheUndoLog) {
+  Fixture f;
+  f.ws.undoLog.push_back(UndoRecord{});
+  auto r = f.replace(RunMode::Rename, wholeName("a", "b"));
+  EXPECT_EQ(r.outcome, RunOutcome::EmptyList);
+  ASSERT_EQ(f.notifier.Popups().size(), 1u);
+  EXPECT_EQ(f.notifier.Popups()[0].title, G("尚未载入文件名"));
+
+  TempDir dir;
+  dir.write("a.txt");
+  f.load(dir);
+  f.ws.undoLog.push_back(UndoRecord{});
+  r = ExecuteRun(f.ws, RunMode::Rename, kPageFilter, nullptr);
+  EXPECT_EQ(r.outcome, RunOutcome::NoPanel);
+  EXPECT_EQ(f.notifier.Balloons().back().title, G("尚未指定更名类型"));
+  EXPECT_EQ(f.ws.undoLog.size(), 1u);
+
+  // A panel that refuses has already discarded the log.
+  r = f.replace(RunMode::Rename, wholeName("", "x"));
+  EXPECT_EQ(r.outcome, RunOutcome::Refused);
+  EXPECT_EQ(f.notifier.Balloons().back().text, G("错误信息：替换源不能为空"));
+  EXPECT_EQ(f.notifier.Balloons().back().icon, BalloonIcon::Warning);
+  EXPECT_TRUE(f.ws.undoLog.empty());
+  EXPECT_EQ(f.ws.control.State(), RunState::Stopped);
+}
+
+TEST(RenameRun, UnchangedNamesAreNotCountedInRenameModeButAreInPreview) {
+  TempDir dir;
+  dir.write("a.txt");
+  dir.write("b.txt");
+  Fixture f;
+  f.load(dir);
+  f.replace(RunMode::Rename, wholeName("zzz", "y"));
+  EXPECT_EQ(f.ws.run.processedCount, 0);
+  EXPECT_NE(f.notifier.StatusText().find(G("0 个文件产生的原因")), std::string::npos);
+  f.replace(RunMode::Preview, wholeName("zzz", "y"));
+  EXPECT_EQ(f.ws.run.processedCount, 2);
+  EXPECT_TRUE(f.ws.undoLog.empty());
+  EXPECT_EQ(f.notifier.Balloons().back().title, G("任务已经完成"));
+}
+
+TEST(RenameRun, SameNewNameTwiceFailsTheSecondAndKeepsItsContent) {
+  TempDir dir;
+  dir.write("q.txt", "lower");
+  dir.write("Q.txt", "upper");
+  Fixture f;
+  f.load(dir);
+  f.replace(RunMode::Rename, wholeName("q", "y"));  // case ignored: both want y.txt
+  EXPECT_EQ(f.ws.run.processedCount, 2);
+  EXPECT_EQ(f.ws.run.failureCount, 1);
+  // The first row was renamed; the second kept its name.
+  EXPECT_EQ(f.ws.list.Text(0, kColName), "y.txt");
+  const std::string second = f.ws.list.Text(1, kColName);
+  const std::string first = second == "q.txt" ? "Q.txt" : "q.txt";
+  EXPECT_EQ(f.ws.run.failureList, "\r\n" + second);
+  EXPECT_EQ(dir.read("y.txt"), first == "q.txt" ? "lower" : "upper");
+  EXPECT_TRUE(dir.exists(second));
+  EXPECT_EQ(f.ws.undoLog.size(), 1u);
+}
+
+TEST(RenameRun, NamesThatWouldMoveTheFileFailAndMoveNothing) {
+  TempDir dir;
+  dir.write("a.txt", "x");
+  dir.mkdir("sub");
+  Fixture f;
+  f.load(dir);
+  for (const char* bad : {"sub/a.txt", "..", "."}) {
+    f.replace(RunMode::Rename, wholeName(f.ws.list.Text(f.rowOf("a.txt"), kColName), bad));
+    EXPECT_EQ(f.ws.run.failureCount, 1) << bad;
+    EXPECT_TRUE(dir.exists("a.txt")) << bad;
+    EXPECT_FALSE(dir.exists("sub/a.txt")) << bad;
+  }
+}
+
+TEST(RenameRun, FolderNamesAreNotSplitAndEmptyMainNamesAreNotApplied) {
+  TempDir dir;
+  dir.mkdir("my.photos");
+  dir.write("my.photos2");
+  dir.write(".htaccess");
+  Fixture f;
+  f.load(dir);
+  ReplaceSettings ext;
+  ext.wholeName = false;
+  ext.extOnly = true;
+  ext.source = "photos";
+  ext.target = "pics";
+  f.replace(RunMode::Preview, ext);
+  EXPECT_EQ(f.ws.list.Text(f.rowOf("my.photos"), kColPreview), "my.photos");
+  EXPECT_EQ(f.ws.list.Text(f.rowOf("my.photos2"), kColPreview), "my.pics2");
+  ext.source = "htaccess";
+  f.replace(RunMode::Preview, ext);
+  EXPECT_EQ(f.ws.list.Text(f.rowOf(".htaccess"), kColPreview), ".pics");
+  f.replace(RunMode::Rename, ext);
+  EXPECT_TRUE(dir.exists(".htaccess"));
+  EXPECT_EQ(f.ws.run.processedCount, 0);
+}
+
+TEST(RenameRun, UntickedRowsAreLeftAlone) {
+  TempDir dir;
+  dir.write("a.txt");
+  dir.write("b.txt");
+  Fixture f;
+  f.load(dir);
+  f.ws.list.SetTicked(f.rowOf("a.txt"), false);
+  f.replace(RunMode::Rename, wholeName(".txt", ".md"));
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"a.txt", "b.md"}));
+}
+
+TEST(RenameRun, PauseAndStopFromAnotherThread) {
+  TempDir dir;
+  for (int i = 0; i < 50; ++i) dir.write("f" + std::to_string(i) + ".txt");
+  Fixture f;
+  f.load(dir);
+  std::atomic<bool> paused{false};
+  std::atomic<bool> pauseRequested{false};
+  f.notifier.OnBalloon([&](const RecordingNotifier::Balloon& b) {
+    if (b.title == G("已暂停")) paused = true;
+  });
+  // The first processed entry waits until the other thread has pressed pause.
+  f.ws.onProcessed = [&](const std::string&, const std::string&, bool) {
+    while (!pauseRequested) std::this_thread::yield();
+  };
+  std::thread worker([&] { f.replace(RunMode::Rename, wholeName(".txt", ".md")); });
+  while (f.ws.control.State() != RunState::Running) std::this_thread::yield();
+  f.ws.control.SetState(RunState::Paused);
+  pauseRequested = true;
+  for (int i = 0; i < 1000 && !paused; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_TRUE(paused);
+  EXPECT_EQ(f.notifier.Balloons().back().text, G("您已暂停了更名操作。\r\n您现在可以做的就是继续或者停止。"));
+  const int doneWhilePaused = f.ws.run.processedCount;
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_EQ(f.ws.run.processedCount, doneWhilePaused);
+  f.ws.control.SetState(RunState::Stopped);  // stop while paused
+  worker.join();
+  EXPECT_GE(f.notifier.ClearCount(), 1);
+  EXPECT_EQ(f.ws.run.processedCount, doneWhilePaused);
+  EXPECT_LT(f.ws.run.processedCount, 50);
+  EXPECT_EQ(f.notifier.Balloons().back().title, G("任务已经完成"));
+  EXPECT_EQ(static_cast<int>(f.ws.undoLog.size()), f.ws.run.processedCount);
+}

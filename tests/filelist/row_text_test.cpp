@@ -1,0 +1,90 @@
+#include "filelist/row_text.h"
+
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvanel;
+using corvanel::test::G;
+
+TEST(RowText, SizeText) {
+  const std::pair<std::int64_t, const char*> cases[] = {
+      {0, "0 B"},          {1023, "1023 B"},     {1024, "1 KB"},          {1536, "1 KB"},
+      {1048575, "1023 KB"}, {1048576, "1 MB"},   {1073741824, "1GB"},     {-1, "-1 B"},
+      {1099511627776LL, "1 TB"}, {1099511627776LL * 2048, "2048 TB"},
+  };
+  for (const auto& [bytes, text] : cases) EXPECT_EQ(SizeText(bytes), text) << bytes;
+}
+
+TEST(RowText, AttributeAndTimeTexts) {
+  EXPECT_EQ(AttributeText(33), G("只读,存档"));
+  EXPECT_EQ(AttributeText(16 | 32), G("目录,存档"));
+  EXPECT_EQ(AttributeText(128), "");
+  EXPECT_EQ(AttributeText(0xFFFFFFFF), G("只读,隐藏,系统,目录,存档"));
+  const FileTimeValue t{2010, 5, 3, 12, 14, 30, 5, 123};
+  EXPECT_EQ(TimeText(t, ","), G("星期三,2010年5月12日14时30分5秒123毫秒"));
+  EXPECT_EQ(TimeText(t, " "), G("星期三 2010年5月12日14时30分5秒123毫秒"));
+  EXPECT_EQ(TimeText(FileTimeValue{}, ","), G("星期日,0年0月0日0时0分0秒0毫秒"));
+}
+
+TEST(RowText, DurationText) {
+  const std::pair<double, const char*> cases[] = {
+      {16, "16 毫秒"},         {1500, "1.5 秒"},     {2000, "2 秒"},
+      {90000, "1.5 分"},       {5400000, "1.5 时"},  {1.0 / 3, "0.33 毫秒"},
+      {999.999, "1000 毫秒"},  {999.99999999, "1 秒"}, {0, "0 毫秒"},
+  };
+  for (const auto& [ms, text] : cases) EXPECT_EQ(DurationText(ms), G(text)) << ms;
+}
+
+TEST(RowText, TypeText) {
+  EXPECT_EQ(TypeText(""), G("无格式文件"));
+  EXPECT_EQ(TypeText("XyZ"), G("XYZ 文件"));
+  EXPECT_FALSE(TypeText("txt").empty());
+}
+
+TEST(RowText, SplitRowPath) {
+  std::string dir, name;
+  EXPECT_TRUE(SplitRowPath("/a/b.txt", dir, name));
+  EXPECT_EQ(dir, "/a/");
+  EXPECT_EQ(name, "b.txt");
+  name = "unchanged";
+  EXPECT_TRUE(SplitRowPath("/a/", dir, name));
+  EXPECT_EQ(dir, "/a/");
+  EXPECT_EQ(name, "unchanged");
+  EXPECT_FALSE(SplitRowPath("relative/x", dir, name));
+  EXPECT_FALSE(SplitRowPath("", dir, name));
+}
+
+TEST(RowText, IconsAreSharedPerExtensionExceptFoldersAndProgramFiles) {
+  FileList list;
+  IconCache cache;
+  const FileTimes none{};
+  const int a = AppendFileRow(list, "/d/a.txt", 128, 1, none, "txt", false, cache);
+  const int b = AppendFileRow(list, "/d/b.txt", 128, 1, none, "txt", false, cache);
+  const int c = AppendFileRow(list, "/d/c.exe", 128, 1, none, "exe", false, cache);
+  const int d = AppendFileRow(list, "/d/d.exe", 128, 1, none, "exe", false, cache);
+  const int e = AppendFileRow(list, "/d/E.EXE", 128, 1, none, "EXE", false, cache);
+  const int f = AppendFileRow(list, "/d/F.EXE", 128, 1, none, "EXE", false, cache);
+  const int g = AppendFileRow(list, "/d/sub", 16, 0, none, "", true, cache);
+  EXPECT_EQ(list.Icon(a), list.Icon(b));
+  EXPECT_NE(list.Icon(c), list.Icon(d));
+  EXPECT_EQ(list.Icon(e), list.Icon(f));
+  EXPECT_EQ(list.IconCount(), 5);
+  EXPECT_EQ(list.Text(g, kColType), G("文件夹"));
+  EXPECT_EQ(list.Text(g, kColFolder), "/d/");
+  EXPECT_EQ(list.Text(a, kColSize), "1 B");
+}
+
+TEST(RowText, AutoSizeColumnsUsesBytesAndAMinimumOfNine) {
+  FileList list;
+  AutoSizeColumns(list);
+  EXPECT_EQ(list.ColumnWidth(0), 100);  // no rows: unchanged
+  FileListRow row;
+  row.columns[kColName] = "abc";
+  row.columns[kColFolder] = std::string(20, 'x');
+  list.Append(row);
+  AutoSizeColumns(list);
+  EXPECT_EQ(list.ColumnWidth(0), 102);
+  EXPECT_EQ(list.ColumnWidth(kColFolder), 6 * 20 + 12);
+  EXPECT_EQ(list.ColumnWidth(kColPreview), 6 * 9 + 12);
+}

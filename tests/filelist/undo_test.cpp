@@ -1,0 +1,84 @@
+#include "filelist/undo.h"
+
+#include "engine/rename_run.h"
+#include "engine/replace_panel.h"
+#include "filelist/loader.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace corvanel;
+using corvanel::test::G;
+using corvanel::test::TempDir;
+
+namespace {
+
+struct Fixture {
+  RecordingNotifier notifier;
+  Workspace ws{notifier};
+
+  void loadAndRename(const TempDir& dir, const char* from, const char* to) {
+    ReadTreeFolder(ws, dir.gbkFolder(), FilterSettings{});
+    auto settings = PanelTable()[kPageReplace].makeSettings();
+    settings->As<ReplaceSettings>()->source = from;
+    settings->As<ReplaceSettings>()->target = to;
+    ExecuteRun(ws, RunMode::Rename, kPageReplace, settings.get());
+  }
+};
+
+}  // namespace
+
+TEST(Undo, NothingToUndo) {
+  Fixture f;
+  const auto r = UndoLastRun(f.ws);
+  EXPECT_FALSE(r.done);
+  EXPECT_EQ(f.notifier.Balloons().back().title, G("操作错误"));
+  EXPECT_EQ(f.notifier.Balloons().back().icon, BalloonIcon::Warning);
+}
+
+TEST(Undo, PutsEveryNameBackOnceAndReportsTheRunsCount) {
+  TempDir dir;
+  dir.write("a.txt", "A");
+  dir.write("b.txt", "B");
+  dir.write("c.md", "C");
+  Fixture f;
+  f.loadAndRename(dir, ".txt", ".log");
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"a.log", "b.log", "c.md"}));
+  const auto r = UndoLastRun(f.ws);
+  EXPECT_TRUE(r.done);
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"a.txt", "b.txt", "c.md"}));
+  EXPECT_EQ(dir.read("a.txt"), "A");
+  EXPECT_EQ(r.summary.rfind(G("撤销完毕\r\n2 个文件参与执行\r\n总耗时 "), 0), 0u);
+  EXPECT_TRUE(f.ws.undoLog.empty());
+  EXPECT_FALSE(UndoLastRun(f.ws).done);  // once only
+}
+
+TEST(Undo, SkipsAFileThatNoLongerHasTheNameTheRunGaveIt) {
+  TempDir dir;
+  dir.write("a.txt", "A");
+  dir.write("b.txt", "B");
+  Fixture f;
+  f.loadAndRename(dir, ".txt", ".log");
+  // a.log was moved away and another file took its name; b.log is untouched.
+  std::filesystem::rename(dir.path() + "/a.log", dir.path() + "/moved.log");
+  dir.write("a.log", "impostor");
+  const auto r = UndoLastRun(f.ws);
+  EXPECT_EQ(r.skipped, 1);
+  EXPECT_EQ(r.failures, (std::vector<std::string>{"a.txt"}));
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"a.log", "b.txt", "moved.log"}));
+  EXPECT_EQ(dir.read("a.log"), "impostor");
+}
+
+TEST(Undo, NeverReplacesAFileThatTookTheOldName) {
+  TempDir dir;
+  dir.write("a.txt", "A");
+  Fixture f;
+  f.loadAndRename(dir, ".txt", ".log");
+  dir.write("a.txt", "new");
+  const auto r = UndoLastRun(f.ws);
+  EXPECT_EQ(r.failed, 1);
+  EXPECT_EQ(dir.read("a.txt"), "new");
+  EXPECT_EQ(dir.read("a.log"), "A");
+}

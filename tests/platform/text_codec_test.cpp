@@ -1,0 +1,31 @@
+#include "platform/text_codec.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvanel::platform;
+
+TEST(TextCodec, RoundTripsGbkAndNamesOutsideGbk) {
+  struct Case {
+    std::string utf8;
+    std::string gbk;
+  };
+  const Case cases[] = {
+      {"abc.txt", "abc.txt"},
+      {"中国", "\xD6\xD0\xB9\xFA"},
+      {"ＡＢ", "\xA3\xC1\xA3\xC2"},
+      // U+20000 is outside GBK: a GB18030 four-byte sequence.
+      {"\xF0\xA0\x80\x80", "\x95\x32\x82\x36"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Utf8ToGbk(c.utf8), c.gbk) << c.utf8;
+    EXPECT_EQ(GbkToUtf8(c.gbk), c.utf8) << c.utf8;
+  }
+}
+
+TEST(TextCodec, RefusesWhatDoesNotConvertBothWaysExactly) {
+  EXPECT_FALSE(Utf8ToGbk("bad\xFFname"));       // not UTF-8
+  EXPECT_FALSE(Utf8ToGbk("\xC0\xAF"));          // overlong "/"
+  EXPECT_FALSE(GbkToUtf8("\x81"));              // lone lead byte
+  EXPECT_FALSE(GbkToUtf8("\xFF\xFF"));          // no such character
+  EXPECT_EQ(GbkToUtf8Lossy("a\xFF" "b"), "a\\xFFb");
+}
