@@ -23,6 +23,9 @@ namespace {
 // 壹拾亿零壹万), nothing for trailing zeros. Groups of four digits take 万 and 亿; above
 // 亿 the units repeat (万亿, 亿亿), so numbers of any length stay readable. Traditional
 // script uses the forms of Taiwan (貳, 參, 陸, 萬, 億, 圓).
+// ICU's rule-based spellout (zh, financial) is not used: it leaves out the 零 between groups
+// (拾亿壹万), counts 兆 and 京, and gives up on values past 64 bits, which digit runs in
+// names reach easily.
 
 struct Numerals {
   std::array<std::string, 10> digits;
