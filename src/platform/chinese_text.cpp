@@ -24,8 +24,8 @@ namespace {
 // 亿 the units repeat (万亿, 亿亿), so numbers of any length stay readable. Traditional
 // script uses the forms of Taiwan (貳, 參, 陸, 萬, 億, 圓).
 // ICU's rule-based spellout (zh, financial) is not used: it leaves out the 零 between groups
-// (拾亿壹万), counts 兆 and 京, and gives up on values past 64 bits, which digit runs in
-// names reach easily.
+// (拾亿壹万), counts 兆 and 京, and falls back to Arabic digits from about 10^19 on, a length
+// that digit runs in names reach easily.
 
 struct Numerals {
   std::array<std::string, 10> digits;
