@@ -3,6 +3,9 @@
 
 #include "engine/replace_panel.h"
 // panel headers
+#include "engine/common_panel.h"
+#include "engine/case_panel.h"
+#include "media/pinyin_panel.h"
 #include "filelist/input_filter.h"
 
 #include <charconv>
@@ -31,13 +34,13 @@ const std::vector<PanelDef>& PanelTable() {
     // 0
     t.push_back(FilterPanelDef());
     // 1
-    t.push_back(pageWithoutRoutine(kPageCommon, "常用"));
+    t.push_back(CommonPanelDef());
     // 2
     t.push_back(ReplacePanelDef());
     // 3
     t.push_back(pageWithoutRoutine(kPageDelete, "删除"));
     // 4
-    t.push_back(pageWithoutRoutine(kPageCase, "大小写"));
+    t.push_back(CasePanelDef());
     // 5
     t.push_back(pageWithoutRoutine(kPageClear, "清除"));
     // 6
@@ -49,7 +52,7 @@ const std::vector<PanelDef>& PanelTable() {
     // 9
     t.push_back(pageWithoutRoutine(kPageSwap, "互调"));
     // 10
-    t.push_back(pageWithoutRoutine(kPagePinyin, "拼音"));
+    t.push_back(PinyinPanelDef());
     // 11
     t.push_back(pageWithoutRoutine(kPageOther, "其他"));
     // 12
