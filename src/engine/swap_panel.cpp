@@ -7,13 +7,11 @@ namespace corvanel {
 
 using platform::Gbk;
 
-SwapSettings SwapSettingsDefaults() {
+const std::string& SwapAboutText() {
   static const std::string kAbout = Gbk(
       "本功能是特别为像“MP3编号和名称互调”等这样的情形而编写的。\r\n\r\n比如，您的文件名是“有一种爱叫做放手 - "
       "23.mp3”,而想要转化的效果是“23 - 有一种爱叫做放手.mp3”，那么就可以以“ - ”字符串为标志，把两边的文本互调过来，而本功能板块就实现了这个效果。");
-  SwapSettings s;
-  s.aboutText = kAbout;
-  return s;
+  return kAbout;
 }
 
 std::optional<Refusal> ValidateSwap(const SwapSettings& s) {
@@ -58,11 +56,7 @@ PanelDef SwapPanelDef() {
   PanelDef def;
   def.page = kPageSwap;
   def.title = "互调";
-  def.makeSettings = [] {
-    auto settings = MakeSettings(swapBindings());
-    *settings->As<SwapSettings>() = SwapSettingsDefaults();
-    return settings;
-  };
+  def.makeSettings = [] { return MakeSettings(swapBindings()); };
   def.start = SimpleRoutine<SwapSettings>(
       ValidateSwap, [](const SwapSettings& s, Entry& entry, Action&) { return ComputeSwap(s, entry); });
   return def;

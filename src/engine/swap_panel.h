@@ -10,17 +10,17 @@
 
 namespace corvanel {
 
+// The help text held by the hidden edit box 编辑框关于调转文本 (GBK).
+const std::string& SwapAboutText();
+
 struct SwapSettings {
   std::string marker = " - ";    // 编辑框互调标志 (GBK)
   bool changeMarker = false;     // 选择框标志变更为
   std::string newMarker;         // 编辑框互调标志代替 (GBK)
   bool fromRight = false;        // 选择框互调标志从右边
   bool caseSensitive = false;    // 选择框互调标志区分大小写
-  std::string aboutText;         // 编辑框关于调转文本 (hidden; GBK), filled by SwapSettingsDefaults
+  std::string aboutText = SwapAboutText();  // 编辑框关于调转文本 (hidden)
 };
-
-// The form defaults, the hidden help text included.
-SwapSettings SwapSettingsDefaults();
 
 std::optional<Refusal> ValidateSwap(const SwapSettings& s);
 // The text with its parts left and right of the marker swapped; unchanged without a match.

@@ -12,7 +12,7 @@ using test::RunCli;
 using test::TempDir;
 
 SwapSettings marker(const char* m, bool fromRight = false, bool caseSensitive = false) {
-  SwapSettings s = SwapSettingsDefaults();
+  SwapSettings s = SwapSettings{};
   s.marker = G(m);
   s.fromRight = fromRight;
   s.caseSensitive = caseSensitive;
@@ -20,14 +20,14 @@ SwapSettings marker(const char* m, bool fromRight = false, bool caseSensitive = 
 }
 
 SwapSettings newMarker(const char* m) {
-  SwapSettings s = SwapSettingsDefaults();
+  SwapSettings s = SwapSettings{};
   s.changeMarker = true;
   s.newMarker = G(m);
   return s;
 }
 
 TEST(SwapAroundMarker, Cases) {
-  SwapSettings typedButOff = SwapSettingsDefaults();
+  SwapSettings typedButOff = SwapSettings{};
   typedButOff.newMarker = "_";
   struct Case {
     const char* name;
@@ -35,7 +35,7 @@ TEST(SwapAroundMarker, Cases) {
     const char* text;  // UTF-8
     const char* expected;
   } cases[] = {
-      {"default marker", SwapSettingsDefaults(), "有一种爱叫做放手 - 23", "23 - 有一种爱叫做放手"},
+      {"default marker", SwapSettings{}, "有一种爱叫做放手 - 23", "23 - 有一种爱叫做放手"},
       {"first occurrence", marker(" - "), "A - B - C", "B - C - A"},
       {"last occurrence", marker(" - ", true), "A - B - C", "C - A - B"},
       {"marker at the start", marker(" - "), " - B", "B - "},
@@ -53,20 +53,20 @@ TEST(SwapAroundMarker, Cases) {
 
 TEST(SwapAroundMarker, MarkerNeverMatchesInsideACharacter) {
   // 0xB0 0xA1 then 0xA1 0xA2: "\xA1\xA1" occurs only across the two characters.
-  SwapSettings s = SwapSettingsDefaults();
+  SwapSettings s = SwapSettings{};
   s.marker = "\xA1\xA1";
   EXPECT_EQ(SwapAroundMarker(s, "\xB0\xA1\xA1\xA2"), "\xB0\xA1\xA1\xA2");
 }
 
 TEST(UpdateSwapExample, FollowsTheSettings) {
-  EXPECT_EQ(UpdateSwapExample(SwapSettingsDefaults()),
+  EXPECT_EQ(UpdateSwapExample(SwapSettings{}),
             G("示例：（有一种爱叫做放手 - 23.mp3）到（23 - 有一种爱叫做放手.mp3）"));
   EXPECT_EQ(UpdateSwapExample(newMarker("_")), G("示例：（有一种爱叫做放手 - 23.mp3）到（23_有一种爱叫做放手.mp3）"));
   EXPECT_EQ(UpdateSwapExample(marker("+")), G("示例：（有一种爱叫做放手 - 23.mp3）到（有一种爱叫做放手 - 23.mp3）"));
 }
 
 TEST(SwapHelp, ShowsTheHiddenEditBox) {
-  const Refusal help = SwapHelp(SwapSettingsDefaults());
+  const Refusal help = SwapHelp(SwapSettings{});
   EXPECT_EQ(help.title, G("关于互调文本"));
   EXPECT_EQ(help.text, G("本功能是特别为像“MP3编号和名称互调”等这样的情形而编写的。\r\n\r\n比如，您的文件名是“有一种爱叫做放手 - 23.mp3”,而想要转化的效果是“23 - 有一种爱叫做放手.mp3”，那么就可以以“ - ”字符串为标志，把两边的文本互调过来，而本功能板块就实现了这个效果。"));
   EXPECT_EQ(help.icon, BalloonIcon::Information);
