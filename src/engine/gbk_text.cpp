@@ -115,8 +115,17 @@ static bool matchesAt(std::string_view text, std::size_t pos, std::string_view n
                       bool ignoreCase) {
   if (pos + needle.size() > text.size()) return false;
   if (!ignoreCase) return text.compare(pos, needle.size(), needle) == 0;
-  for (std::size_t k = 0; k < needle.size(); ++k)
-    if (AsciiLower(text[pos + k]) != AsciiLower(needle[k])) return false;
+  // Only one-byte characters fold: the second byte of a two-byte character may lie in the
+  // ASCII letter range, and folding it would match a different character.
+  for (std::size_t k = 0; k < needle.size();) {
+    const std::size_t len = GbkCharLength(needle, k);
+    if (len == 1) {
+      if (AsciiLower(text[pos + k]) != AsciiLower(needle[k])) return false;
+    } else if (text.compare(pos + k, len, needle.substr(k, len)) != 0) {
+      return false;
+    }
+    k += len;
+  }
   return true;
 }
 

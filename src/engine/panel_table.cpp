@@ -2,6 +2,11 @@
 #include "engine/panel.h"
 
 #include "engine/replace_panel.h"
+#include "engine/delete_panel.h"
+#include "engine/clear_panel.h"
+#include "engine/insert_panel.h"
+#include "engine/swap_panel.h"
+#include "engine/other_panel.h"
 // panel headers
 #include "engine/common_panel.h"
 #include "engine/case_panel.h"
@@ -38,23 +43,23 @@ const std::vector<PanelDef>& PanelTable() {
     // 2
     t.push_back(ReplacePanelDef());
     // 3
-    t.push_back(pageWithoutRoutine(kPageDelete, "删除"));
+    t.push_back(DeletePanelDef());
     // 4
     t.push_back(CasePanelDef());
     // 5
-    t.push_back(pageWithoutRoutine(kPageClear, "清除"));
+    t.push_back(ClearPanelDef());
     // 6
-    t.push_back(pageWithoutRoutine(kPageInsert, "插入"));
+    t.push_back(InsertPanelDef());
     // 7
     t.push_back(pageWithoutRoutine(kPageEnhanced, "增强"));
     // 8
     t.push_back(pageWithoutRoutine(kPageMedia, "媒体"));
     // 9
-    t.push_back(pageWithoutRoutine(kPageSwap, "互调"));
+    t.push_back(SwapPanelDef());
     // 10
     t.push_back(PinyinPanelDef());
     // 11
-    t.push_back(pageWithoutRoutine(kPageOther, "其他"));
+    t.push_back(OtherPanelDef());
     // 12
     t.push_back(pageWithoutRoutine(kPageRegex, "正则"));
     // 13
