@@ -153,8 +153,9 @@ class InfoPopupTest : public QObject {
   }
 
   void shortPopupShowsWaitsAndHides() {
-    center_->InfoPopup("a", "b", "", {});  // 250 ms shown
+    center_->InfoPopup("ab", "cd", "", {});  // 500 ms shown
     QTRY_COMPARE(center_->CurrentPopupPhase(), PopupPhase::Shown);
+    QCOMPARE(center_->Popups().back().autoHideMs, 500);
     QTRY_COMPARE_WITH_TIMEOUT(center_->CurrentPopupPhase(), PopupPhase::Hidden, 3000);
     QVERIFY(!center_->PopupWindow()->isVisible());
   }
@@ -176,6 +177,16 @@ class InfoPopupTest : public QObject {
     QTest::qWait(600);
     QCOMPARE(center_->CurrentPopupPhase(), PopupPhase::Shown);
     QVERIFY(label(*center_, "标签文本")->text().contains(QString(40, QLatin1Char('b'))));
+  }
+
+  void newerRequestCutsTheWaitShort() {
+    center_->InfoPopup("ab", "cd", "", {});  // would hide itself after 500 ms
+    QTRY_COMPARE(center_->CurrentPopupPhase(), PopupPhase::Shown);
+    center_->InfoPopup("t", twoLines(), "", {});
+    QTRY_COMPARE(center_->CurrentPopupPhase(), PopupPhase::Shown);
+    QTest::qWait(700);
+    QCOMPARE(center_->CurrentPopupPhase(), PopupPhase::Shown);
+    QCOMPARE(center_->PopupWindow()->height(), 74);
   }
 
   void plainPopupIgnoresClicks() {
