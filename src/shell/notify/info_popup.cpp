@@ -108,7 +108,7 @@ void InfoPopupWindow::SetTexts(const QString& title, const QString& text) {
   QString html = text.toHtmlEscaped();
   html.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
   html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-  text_->setText(QStringLiteral("<div style=\"line-height:%1px\">%2</div>").arg(kLineHeight).arg(html));
+  text_->setText(QStringLiteral("<div style=\"line-height:%1px; -qt-line-height-type:fixed\">%2</div>").arg(kLineHeight).arg(html));
 }
 
 QString InfoPopupWindow::DisplayTitle(const QString& title) {
