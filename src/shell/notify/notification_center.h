@@ -12,9 +12,17 @@
 #include <vector>
 
 class QIcon;
+class QMenu;
 class QWidget;
 
 namespace corvanel::shell {
+
+// Where the InfoPopup stands: sliding or fading in, shown (waiting to hide), on its way
+// out, or hidden.
+enum class PopupPhase { Hidden, Showing, Shown, Hiding };
+
+// The release page that the update notice links to, unless SetReleasePage names another.
+inline constexpr char kDefaultReleasePage[] = "https://corvanel.example/releases";
 
 class NotificationCenter : public QObject {
   Q_OBJECT
@@ -62,6 +70,41 @@ class NotificationCenter : public QObject {
   // For tests: a message-box answer given without showing the box (0: show it).
   void SetAutomaticAnswer(int answer);
 
+  // The menu that a right click on the tray icon pops up (not owned; may be null).
+  void SetTrayMenu(QMenu* menu);
+  // The tray icon's clicks. Left: flip the main window between hidden and shown; shown
+  // means restored if minimised and brought to the front, its always-on-top state left as
+  // the user set it. Middle: centre the main window on its screen.
+  void ToggleMainWindow();
+  void CenterMainWindow();
+
+  // The address that the update notice links to.
+  void SetReleasePage(const std::string& url);
+
+  // The popup window (null before the first popup) and where its animation stands. Its
+  // labels carry the object names 标签标题, 标签关闭, 标签垫底 and 标签文本. The balloon
+  // shown inside the main window is its child named "trayBalloonFrame".
+  QWidget* PopupWindow() const;
+  PopupPhase CurrentPopupPhase() const;
+
+  // Recorded for tests: every message box asked, with its answer and whether the main
+  // window was always-on-top while the box was up.
+  struct MessageBoxRecord {
+    std::string text;
+    std::string title;
+    int style = 0;
+    int answer = 0;
+    bool mainWindowOnTopDuringBox = false;
+  };
+  std::vector<MessageBoxRecord> MessageBoxes() const;
+  // For tests: the number drawn from 1..50 for each popup (20 brings the update notice),
+  // and what opens a clicked popup's link (OpenInExplorer by default).
+  void SetUpdateNoticeDraw(std::function<int()> draw);
+  void SetLinkOpener(std::function<void(const std::string&)> opener);
+  // How often the popup sound and the click sound were started.
+  int PopupSoundsPlayed() const;
+  int ClickSoundsPlayed() const;
+
  Q_SIGNALS:
   void balloonShown(const QString& title, const QString& text, int icon);
 
@@ -77,5 +120,12 @@ struct PopupTextSize {
   int height = 0;
 };
 PopupTextSize MeasurePopupText(const std::string& gbkText, int widthLimit);
+
+// The tray icon's tooltip: three lines.
+QString TrayToolTip();
+
+// Opens a web address or a path (GBK) with the desktop's handler; never through a shell.
+// False when the target is empty, does not convert, or no handler took it.
+bool OpenInExplorer(const std::string& gbkTarget);
 
 }  // namespace corvanel::shell
