@@ -3,6 +3,8 @@
 
 #include "engine/replace_panel.h"
 // panel headers
+#include "media/enhanced_panel.h"
+#include "media/media_panel.h"
 #include "filelist/input_filter.h"
 
 #include <charconv>
@@ -43,9 +45,9 @@ const std::vector<PanelDef>& PanelTable() {
     // 6
     t.push_back(pageWithoutRoutine(kPageInsert, "插入"));
     // 7
-    t.push_back(pageWithoutRoutine(kPageEnhanced, "增强"));
+    t.push_back(EnhancedPanelDef());
     // 8
-    t.push_back(pageWithoutRoutine(kPageMedia, "媒体"));
+    t.push_back(MediaPanelDef());
     // 9
     t.push_back(pageWithoutRoutine(kPageSwap, "互调"));
     // 10
