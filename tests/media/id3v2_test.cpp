@@ -1,5 +1,6 @@
 #include "media/id3v2.h"
 
+#include "platform/file_system.h"
 #include "support/temp_dir.h"
 #include "tag_bytes.h"
 
@@ -313,6 +314,16 @@ TEST_F(Id3v2File, ModeBitsCarryOver) {
   f.title = "abc";
   ASSERT_TRUE(WriteId3v2(gbkPath("a.mp3"), f));
   EXPECT_EQ(fs::status(p).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(Id3v2File, HiddenAndArchiveAttributesCarryOver) {
+  dir.write("a.mp3", test::Audio(100));
+  if (!platform::SetAttributes(gbkPath("a.mp3"), platform::kAttrHidden | platform::kAttrArchive))
+    GTEST_SKIP() << "no extended attributes here";
+  Id3v2Fields f;
+  f.title = "abc";
+  ASSERT_TRUE(WriteId3v2(gbkPath("a.mp3"), f));
+  EXPECT_EQ(platform::ReadAttributes(gbkPath("a.mp3")), platform::kAttrHidden | platform::kAttrArchive);
 }
 
 }  // namespace
