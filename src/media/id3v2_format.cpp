@@ -1,6 +1,7 @@
 // Parsing and rendering of the ID3v2 tag; pure functions over bytes.
 #include "media/id3v2.h"
 
+#include <algorithm>
 #include <array>
 
 namespace corvanel {
@@ -97,13 +98,9 @@ std::string genreNumber(std::string_view t) {
   const std::size_t limit = t.size();
   while (dropped < limit) {
     const LeadingNumber n = leadingNumber(t.substr(dropped));
-    if (!n.IsZero() || n.consumed == 0) {
-      if (!n.IsZero()) break;
-      ++dropped;
-      continue;
-    }
+    if (!n.IsZero()) break;
     // Every later start inside a number whose value is zero gives zero as well.
-    dropped += n.consumed;
+    dropped += std::max<std::size_t>(n.consumed, 1);
   }
   return numberText(leadingNumber(t.substr(std::min(dropped, t.size()))));
 }
