@@ -256,21 +256,18 @@ void loadPaths(Workspace& ws, const std::vector<LoadedPath>& paths, const Filter
 }
 
 int tagVersionFrom(const std::vector<std::string>& sets) {
-  // The 媒体 page's version radios choose what undo writes back.
+  // The 媒体 page's version radios choose what undo writes back; no other control counts.
   const PanelDef* media = FindPanel("媒体");
-  auto settings = media ? media->makeSettings() : nullptr;
-  int version = 2;
+  auto settings = media->makeSettings();
   for (const auto& text : sets) {
     std::string name, value;
     int item = 0;
     splitAssignment(text, name, item, value);
     if (name != "单选框标签版本1" && name != "单选框标签版本2") throw UsageError{"未知控件: " + name};
-    const bool on = value == "1" || value == "真";
-    if (!on && value != "0" && value != "假") throw UsageError{"控件 " + name + " 只接受 1 或 0"};
-    if (name == "单选框标签版本1") version = on ? 1 : 2;
-    else version = on ? 2 : 1;
+    assign({settings.get()}, text);
   }
-  return version;
+  ControlValue version1;
+  return settings->Get("单选框标签版本1", version1) && std::get<bool>(version1) ? 1 : 2;
 }
 
 int runUndo(const Options& o, std::ostream& out, std::ostream& err) {

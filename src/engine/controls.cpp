@@ -38,6 +38,26 @@ bool parseDate(std::string_view text, platform::FileTimeValue& out) {
   return true;
 }
 
+// "1,3": items 1 and 3 (counted from 1) checked, the rest unchecked.
+bool parseChecks(const ControlInfo& control, std::string_view text, ControlValue& value, std::string& error) {
+  std::vector<bool> checks(control.items.size(), false);
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    auto comma = rest.find(',');
+    auto piece = rest.substr(0, comma);
+    int k = 0;
+    if (!parseInt(piece, k) || k < 1 || k > static_cast<int>(checks.size())) {
+      error = "控件 " + control.name + " 没有第 " + std::string(piece) + " 项";
+      return false;
+    }
+    checks[static_cast<std::size_t>(k - 1)] = true;
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  value = checks;
+  return true;
+}
+
 }  // namespace
 
 const ControlInfo* PanelSettings::Find(std::string_view name) const {
@@ -94,25 +114,11 @@ bool ParseControlValue(const PanelSettings& settings, const ControlInfo& control
       value = *gbk;
       return true;
     }
-    case ControlKind::CheckList: {
-      std::vector<bool> checks(control.items.size(), false);
-      std::string_view rest = text;
-      while (!rest.empty()) {
-        auto comma = rest.find(',');
-        auto piece = rest.substr(0, comma);
-        int k = 0;
-        if (!parseInt(piece, k) || k < 1 || k > static_cast<int>(checks.size())) {
-          error = "控件 " + control.name + " 没有第 " + std::string(piece) + " 项";
-          return false;
-        }
-        checks[static_cast<std::size_t>(k - 1)] = true;
-        if (comma == std::string_view::npos) break;
-        rest.remove_prefix(comma + 1);
-      }
-      value = checks;
-      return true;
-    }
+    case ControlKind::CheckList:
+      return parseChecks(control, text, value, error);
     case ControlKind::WriteList: {
+      // NAME=1,3 checks items of a write list; NAME[k]=VALUE gives item k its value.
+      if (item == 0) return parseChecks(control, text, value, error);
       ControlValue current;
       if (!settings.Get(control.name, current) ||
           !std::holds_alternative<std::vector<std::string>>(current)) {

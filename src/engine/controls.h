@@ -8,6 +8,7 @@
 
 #include "platform/file_time.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -95,7 +96,7 @@ class SettingsOf final : public PanelSettings {
             return true;
           },
           b.member);
-      if (!ok) return false;
+      if (!ok) continue;  // a name may be bound twice, to members of different kinds
       if (b.info.kind == ControlKind::RadioButton && std::get<bool>(in)) {
         for (const auto& other : *table_) {
           if (&other == &b || other.info.kind != ControlKind::RadioButton ||
@@ -130,7 +131,9 @@ template <class S>
 std::unique_ptr<PanelSettings> MakeSettings(const std::vector<Binding<S>>& table) {
   static const auto infos = [&table] {
     auto list = std::make_shared<std::vector<ControlInfo>>();
-    for (const auto& b : table) list->push_back(b.info);
+    for (const auto& b : table)
+      if (std::none_of(list->begin(), list->end(), [&](const ControlInfo& c) { return c.name == b.info.name; }))
+        list->push_back(b.info);
     return std::shared_ptr<const std::vector<ControlInfo>>(std::move(list));
   }();
   return std::make_unique<SettingsOf<S>>(table, infos);

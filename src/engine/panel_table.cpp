@@ -11,6 +11,8 @@
 #include "engine/common_panel.h"
 #include "engine/case_panel.h"
 #include "media/pinyin_panel.h"
+#include "media/enhanced_panel.h"
+#include "media/media_panel.h"
 #include "filelist/input_filter.h"
 
 #include <charconv>
@@ -51,9 +53,9 @@ const std::vector<PanelDef>& PanelTable() {
     // 6
     t.push_back(InsertPanelDef());
     // 7
-    t.push_back(pageWithoutRoutine(kPageEnhanced, "增强"));
+    t.push_back(EnhancedPanelDef());
     // 8
-    t.push_back(pageWithoutRoutine(kPageMedia, "媒体"));
+    t.push_back(MediaPanelDef());
     // 9
     t.push_back(SwapPanelDef());
     // 10

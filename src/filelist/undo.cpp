@@ -28,6 +28,15 @@ bool sameFile(const UndoRecord& r, const std::string& path) {
   return id.valid && (!r.identity.valid || id == r.identity);
 }
 
+// A tag write that rewrote the ID3v2 tag put a new copy of the file in place, so the file
+// has a new identity; it must still be a file (no folder) on the same device.
+bool sameOrRewrittenFile(const UndoRecord& r, const std::string& path) {
+  if (sameFile(r, path)) return true;
+  const auto kind = platform::ReadEntryKind(path);
+  return kind.readable && !kind.isFolder && kind.identity.valid &&
+         (!r.identity.valid || kind.identity.device == r.identity.device);
+}
+
 }  // namespace
 
 UndoResult UndoLastRun(Workspace& ws, int tagVersion) {
@@ -90,12 +99,12 @@ UndoResult UndoLastRun(Workspace& ws, int tagVersion) {
             ws.list.SetText(r.row, kColCreated + k, TimeText(r.oldTimes[static_cast<std::size_t>(k)], " "));
         break;
       case UndoRecord::Kind::Tags:
-        if (!sameFile(r, path)) {
+        if (!sameOrRewrittenFile(r, path)) {
           skipped = true;
           break;
         }
-        ok = tagVersion == 1 ? WriteId3v1(path, r.oldTags.front().id3v1)
-                             : WriteId3v2(path, r.oldTags.front().id3v2);
+        ok = !r.oldTags.empty() && (tagVersion == 1 ? WriteId3v1(path, r.oldTags.front().id3v1)
+                                                    : WriteId3v2(path, r.oldTags.front().id3v2));
         break;
     }
     if (skipped) ++result.skipped;
