@@ -164,7 +164,7 @@ class Output {
     if (!json_) err_ << utf8(r.title) << '\n' << utf8(r.text) << '\n';
   }
   void Line(const std::string& oldName, const std::string& newName) {
-    if (!json_) out_ << utf8(oldName) << " >>> " << utf8(newName) << '\n';
+    if (!json_) out_ << utf8(oldName + " >>> " + newName + "\n");
   }
   void Unconvertible(const std::vector<std::string>& names) {
     unconvertible_ = names;
@@ -405,11 +405,22 @@ int runListOrRun(const Options& o, std::ostream& out, std::ostream& err) {
   if (o.command == "list") {
     if (!o.json) {
       ws.list.WithRows([&](const std::vector<FileListRow>& rows) {
+        // One conversion per line: the columns are joined as GBK first.
+        std::string text, line;
         for (const auto& row : rows) {
-          for (int k = 0; k < kColumnCount; ++k)
-            out << (k ? "\t" : "") << utf8(row.columns[static_cast<std::size_t>(k)]);
-          out << '\n';
+          line.clear();
+          for (int k = 0; k < kColumnCount; ++k) {
+            if (k) line += '\t';
+            line += row.columns[static_cast<std::size_t>(k)];
+          }
+          line += '\n';
+          text += utf8(line);
+          if (text.size() > (1u << 16)) {
+            out << text;
+            text.clear();
+          }
         }
+        out << text;
         return 0;
       });
     }

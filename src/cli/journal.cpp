@@ -87,7 +87,7 @@ std::optional<Journal> ReadJournal(const std::string& nativePath) {
       if (!(file >> t.year >> t.month >> t.dayOfWeek >> t.day >> t.hour >> t.minute >> t.second >>
             t.milliseconds))
         return std::nullopt;
-    if (!(file >> tags) || tags < 1 || tags > 2) return std::nullopt;
+    if (!(file >> tags) || tags > 2) return std::nullopt;
     r.oldTags.assign(tags, TagFields{});
     for (auto& t : r.oldTags)
       if (!readTags(file, t)) return std::nullopt;

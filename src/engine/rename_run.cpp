@@ -26,10 +26,8 @@ bool SplitFileName(std::string_view name, std::string& main, std::string& ext) {
 }
 
 void LoadRow(Workspace& ws, int row, Entry& entry) {
-  const FileListRow r = ws.list.Row(row);
   entry.row = row;
-  entry.directory = r.columns[kColFolder];
-  entry.oldName = r.columns[kColName];
+  ws.list.FolderAndName(row, entry.directory, entry.oldName);
   const auto kind = platform::ReadEntryKind(entry.Path());
   entry.identity = kind.identity;
   entry.isFolder = kind.readable && kind.isFolder;

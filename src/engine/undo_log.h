@@ -17,7 +17,10 @@ struct UndoRecord {
   std::int32_t row = 0;
   std::uint32_t oldAttributes = 0;
   std::vector<platform::FileTimeValue> oldTimes;
-  std::vector<TagFields> oldTags{TagFields{}};
+  // A tag write with the old tags supplied holds two entries, the tags before the write and
+  // an empty one. Every other record holds none (the single empty entry is left implicit,
+  // which saves a large allocation per renamed file).
+  std::vector<TagFields> oldTags;
 
   // Undo acts only on the file the run changed: the name the run gave it and the file's
   // identity are kept with the record.
@@ -28,7 +31,7 @@ struct UndoRecord {
   Kind GetKind() const {
     if (oldAttributes != 0) return Kind::Attributes;
     if (oldTimes.size() == 3) return Kind::Times;
-    if (oldTags.size() == 1) return Kind::Rename;
+    if (oldTags.size() <= 1) return Kind::Rename;
     return Kind::Tags;
   }
 };

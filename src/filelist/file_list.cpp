@@ -30,6 +30,15 @@ std::string FileList::Text(int row, int column) const {
   return rows_[static_cast<std::size_t>(row)].columns[static_cast<std::size_t>(column)];
 }
 
+bool FileList::FolderAndName(int row, std::string& folder, std::string& name) const {
+  std::lock_guard lock(mutex_);
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return false;
+  const auto& r = rows_[static_cast<std::size_t>(row)];
+  folder = r.columns[kColFolder];
+  name = r.columns[kColName];
+  return true;
+}
+
 bool FileList::SetText(int row, int column, std::string text) {
   std::lock_guard lock(mutex_);
   if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= kColumnCount)

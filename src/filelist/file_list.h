@@ -54,6 +54,8 @@ class FileList {
   int RowCount() const;
   FileListRow Row(int row) const;
   std::string Text(int row, int column) const;
+  // The folder and name columns in one call; false when the row does not exist.
+  bool FolderAndName(int row, std::string& folder, std::string& name) const;
   // False when the row does not exist.
   bool SetText(int row, int column, std::string text);
   bool Ticked(int row) const;

@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 
 namespace corvanel::platform {
@@ -46,9 +48,63 @@ std::string_view baseName(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
+// Runs of many files in one folder address each file relative to an open handle of the
+// folder, so that the kernel does not walk the whole path again for every file. The
+// handle is kept per thread for a few milliseconds only, so a folder that is renamed or
+// replaced is soon looked up afresh.
+class FolderHandleCache {
+ public:
+  ~FolderHandleCache() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  // The handle of `folder` (native, without the final name), or AT_FDCWD when it cannot be
+  // opened (the caller then uses the whole path).
+  int Get(std::string_view folder) {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    const std::int64_t now = ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+    if (fd_ >= 0 && folder == folder_ && now - opened_ < 50) return fd_;
+    if (fd_ >= 0) ::close(fd_);
+    folder_.assign(folder);
+    const std::string path = folder_.empty() ? std::string("/") : folder_;
+    fd_ = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    opened_ = now;
+    return fd_ >= 0 ? fd_ : AT_FDCWD;
+  }
+
+ private:
+  std::string folder_;
+  int fd_ = -1;
+  std::int64_t opened_ = 0;
+};
+
+struct RelativePath {
+  int dirFd = AT_FDCWD;
+  const char* name = nullptr;
+};
+
+// Splits an absolute native path into a folder handle and the final name.
+RelativePath relative(const std::string& native, FolderHandleCache& cache) {
+  const auto slash = native.rfind('/');
+  if (native.empty() || native[0] != '/' || slash == std::string::npos || slash + 1 >= native.size())
+    return {AT_FDCWD, native.c_str()};
+  const int fd = cache.Get(std::string_view(native).substr(0, slash));
+  if (fd == AT_FDCWD) return {AT_FDCWD, native.c_str()};
+  return {fd, native.c_str() + slash + 1};
+}
+
+FolderHandleCache& primaryCache() {
+  thread_local FolderHandleCache cache;
+  return cache;
+}
+FolderHandleCache& secondaryCache() {
+  thread_local FolderHandleCache cache;
+  return cache;
+}
+
 bool statPath(const std::string& native, struct statx& st, unsigned mask) {
-  return ::statx(AT_FDCWD, native.c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, mask,
-                 &st) == 0;
+  const RelativePath p = relative(native, primaryCache());
+  return ::statx(p.dirFd, p.name, AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, mask, &st) == 0;
 }
 
 std::uint32_t parseDosAttribute(const char* value, ssize_t length) {
@@ -94,8 +150,30 @@ int openReadWrite(const std::string& native, const struct statx& st) {
   return ::open(native.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
 }
 
-constexpr unsigned kFactsMask =
-    STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_BTIME | STATX_INO;
+constexpr unsigned kFactsMask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME |
+                                STATX_BTIME | STATX_INO | STATX_UID | STATX_GID;
+
+bool inGroup(gid_t gid) {
+  static const std::vector<gid_t> groups = [] {
+    std::vector<gid_t> g(static_cast<std::size_t>(std::max(0, ::getgroups(0, nullptr))));
+    if (!g.empty()) g.resize(static_cast<std::size_t>(std::max(0, ::getgroups(static_cast<int>(g.size()), g.data()))));
+    g.push_back(::getegid());
+    return g;
+  }();
+  return std::find(groups.begin(), groups.end(), gid) != groups.end();
+}
+
+// The loader's form of the open-for-reading-and-writing rule, decided from the facts
+// already read instead of opening every file: a regular, not read-only file that the
+// permission bits let this process read and write.
+bool mayOpenReadWrite(const struct statx& st) {
+  if (!S_ISREG(st.stx_mode) || !(st.stx_mode & S_IWUSR)) return false;
+  static const uid_t euid = ::geteuid();
+  if (euid == 0) return true;
+  if (st.stx_uid == euid) return (st.stx_mode & S_IRUSR) != 0;
+  if (inGroup(st.stx_gid)) return (st.stx_mode & S_IRGRP) && (st.stx_mode & S_IWGRP);
+  return (st.stx_mode & S_IROTH) && (st.stx_mode & S_IWOTH);
+}
 
 void fillTimes(const struct statx& st, FileTimes& times) {
   times[0] = (st.stx_mask & STATX_BTIME) ? fromStatx(st.stx_btime) : FileTimeValue{};
@@ -219,8 +297,7 @@ PathFacts ReadPathFacts(std::string_view path) {
   if (!native || !statPath(*native, st, kFactsMask)) return facts;
   facts.attributes = attributesFrom(st, readDosBits(*native), path);
   facts.size = S_ISDIR(st.stx_mode) ? 0 : static_cast<std::int64_t>(st.stx_size);
-  Fd fd(openReadWrite(*native, st));
-  if (fd.ok()) {
+  if (mayOpenReadWrite(st)) {
     fillTimes(st, facts.times);
     facts.timesRead = true;
   }
@@ -251,9 +328,9 @@ RenameError RenameNoReplace(std::string_view from, std::string_view to) {
   auto nativeFrom = NativePath(from);
   auto nativeTo = NativePath(to);
   if (!nativeFrom || !nativeTo) return RenameError::InvalidName;
-  if (::renameat2(AT_FDCWD, nativeFrom->c_str(), AT_FDCWD, nativeTo->c_str(), RENAME_NOREPLACE) ==
-      0)
-    return RenameError::None;
+  const RelativePath f = relative(*nativeFrom, primaryCache());
+  const RelativePath t = relative(*nativeTo, secondaryCache());
+  if (::renameat2(f.dirFd, f.name, t.dirFd, t.name, RENAME_NOREPLACE) == 0) return RenameError::None;
   switch (errno) {
     case EEXIST:
     case ENOTEMPTY: return RenameError::TargetExists;
