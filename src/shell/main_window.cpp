@@ -132,7 +132,13 @@ MainWindow::MainWindow(Options options, QWidget* parent)
   SplitterMoved(152);
 }
 
-MainWindow::~MainWindow() { stopWorker(); }
+MainWindow::~MainWindow() {
+  stopWorker();
+  // The widgets read the list and call the notifier until they are gone; both are members
+  // that die before the base class deletes its children.
+  delete takeCentralWidget();
+  delete model_;
+}
 
 void MainWindow::buildClientArea() {
   client_ = new QWidget(this);
