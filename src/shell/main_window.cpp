@@ -162,9 +162,12 @@ void MainWindow::buildClientArea() {
   tree_->setHeaderHidden(true);
   for (int c = 1; c < fsModel_->columnCount(); ++c) tree_->hideColumn(c);
   tree_->setRootIndex(fsModel_->index(QStringLiteral("/")).parent());
-  connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current) {
-            if (suppressTreeRead_ || !current.isValid()) return;
+  // A change of the selection reads the folder; the view's own choice of a current item
+  // when it gets the focus selects nothing and reads nothing.
+  connect(tree_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this](const QItemSelection& selected) {
+            if (suppressTreeRead_ || selected.indexes().isEmpty()) return;
+            const QModelIndex current = selected.indexes().front();
             const QByteArray native = fsModel_->filePath(current).toUtf8();
             auto gbk = platform::PathFromNative(std::string_view(native.constData(), static_cast<std::size_t>(native.size())));
             if (!gbk) {

@@ -45,7 +45,7 @@ inline shell::NotificationCenter::BalloonRecord LastBalloon(shell::MainWindow& w
   return all.empty() ? shell::NotificationCenter::BalloonRecord{} : all.back();
 }
 
-inline std::vector<std::string> Column(shell::MainWindow& w, int column) {
+inline std::vector<std::string> ColumnTexts(shell::MainWindow& w, int column) {
   std::vector<std::string> texts;
   for (int r = 0; r < w.workspace().list.RowCount(); ++r) texts.push_back(U(w.workspace().list.Text(r, column)));
   return texts;
