@@ -50,13 +50,6 @@ QLineEdit* edit(QWidget* parent, const QString& name, QRect r) {
   return e;
 }
 
-QLabel* label(QWidget* parent, const QString& name, const QString& caption, QRect r) {
-  auto* l = new QLabel(caption, parent);
-  l->setObjectName(name);
-  l->setGeometry(r);
-  return l;
-}
-
 // Lower-cases the ASCII letters only, as the filter lowers the main names it compares.
 QString asciiLower(QString text) {
   for (QChar& c : text)

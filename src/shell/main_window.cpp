@@ -523,13 +523,8 @@ void MainWindow::RunStartup(const std::string& nativeStartPath) {
   const std::uint32_t attributes = platform::ReadAttributes(startPath);
   if (!(attributes & platform::kAttrDirectory)) {
     // A file: its folder. A relative path that is no folder gives nothing.
-    const bool absolute = startPath.front() == '/';
-    if (absolute && startPath.back() == '/') {
-    } else if (absolute) {
-      startPath = startPath.substr(0, startPath.rfind('/') + 1);
-    } else {
-      return;
-    }
+    if (startPath.front() != '/') return;
+    if (startPath.back() != '/') startPath = startPath.substr(0, startPath.rfind('/') + 1);
   }
   // A folder named relative to the working folder is read as its absolute path.
   if (startPath.front() != '/') {
