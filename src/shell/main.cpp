@@ -1,0 +1,42 @@
+// The desktop program: the main window on the folder named by the command line.
+#include "shell/main_window.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QTimer>
+
+#include <cstdlib>
+#include <string>
+
+int main(int argc, char** argv) {
+  // The start path is every argument joined without separators, as the system gave them.
+  std::string startPath;
+  for (int i = 1; i < argc; ++i) startPath += argv[i];
+
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Corvanel"));
+  // Chinese text needs a CJK font; prefer the one the setup installs.
+  for (const QString& family : {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")}) {
+    if (QFontDatabase::families().contains(family)) {
+      QFont font(family);
+      font.setPointSize(9);
+      QApplication::setFont(font);
+      break;
+    }
+  }
+
+  corvanel::shell::MainWindow window({corvanel::shell::MainWindow::DefaultSettingsPath()});
+  window.show();
+  QTimer::singleShot(0, &window, [&window, startPath] { window.RunStartup(startPath); });
+
+  // CORVANEL_SCREENSHOT=FILE: save a picture of the window once the start path is loaded.
+  if (const char* shot = std::getenv("CORVANEL_SCREENSHOT")) {
+    const QString file = QString::fromLocal8Bit(shot);
+    QTimer::singleShot(3000, &window, [&window, file] {
+      window.RefreshTick();
+      window.grab().save(file);
+      QApplication::quit();
+    });
+  }
+  return app.exec();
+}

@@ -1,0 +1,173 @@
+// The main window: toolbar, menu, directory tree, splitter, the strip of panel buttons,
+// the panel pages (选择夹), the list, the status bar with its progress bar, the busy
+// pictures and the refresh timer; start-up, layout, the persisted menu switches and the
+// exit path. Long commands run on one worker thread at a time and reach the window only
+// through the notifier.
+#pragma once
+
+#include "engine/run_control.h"
+#include "engine/workspace.h"
+#include "filelist/loader.h"
+#include "platform/settings_file.h"
+#include "shell/qt_notifier.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+class QAction;
+class QFileSystemModel;
+class QMenu;
+class QProgressBar;
+class QStackedWidget;
+class QTableView;
+class QToolBar;
+class QToolButton;
+class QTreeView;
+
+namespace corvanel::shell {
+
+class BusyPictureBox;
+class FileListModel;
+class NotificationCenter;
+class PartStatusBar;
+class SplitterBar;
+
+class MainWindow final : public QMainWindow, private BusyIndicators {
+  Q_OBJECT
+
+ public:
+  struct Options {
+    // The settings file, native path.
+    std::string settingsPath;
+  };
+  explicit MainWindow(Options options, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // The settings file of the user: Corvanel/Corvanel.ini under the config folder.
+  static std::string DefaultSettingsPath();
+
+  // Start-up after the window is shown; `nativeStartPath` is the command line's arguments
+  // joined without separators (may be empty).
+  void RunStartup(const std::string& nativeStartPath);
+
+  void LayoutMainWindow();
+  void SelectPanel(QToolButton* button);
+  void FitPanelArea();
+  void SplitterMoved(int x);
+  bool ConfirmExit();
+
+  // Commands.
+  void StartRun(RunMode mode);
+  void StartUndo();
+  void ReadTreeFolderCommand();
+  void TickCommand(TickMode mode);
+  void AutoSizeColumnsCommand();
+  void ClearListCommand();
+  // Selects a folder of the file system in 目录树 (native path) without reading it.
+  void SetTreeFolder(const QString& nativePath);
+  // The tree's selected folder (GBK), as a read uses it.
+  const std::string& TreeFolder() const { return treePath_; }
+
+  // The refresh timer's tick: progress position, status text, list view.
+  void RefreshTick();
+
+  Workspace& workspace() { return *ws_; }
+  NotificationCenter& center() { return *center_; }
+  QtNotifier& notifier() { return *notifier_; }
+  // The text of the status bar's message part (GBK).
+  std::string StatusText() const { return statusText_; }
+  bool OperationRunning() const { return ws_->control.Busy(); }
+  QAction* Action(const QString& name) const;
+  QTimer& RefreshTimer() { return refreshTimer_; }
+  bool KeepOnTop() const;
+  // 0 loop, 2 none: the play count of the background tune.
+  int BackgroundPlayCount() const { return playCount_; }
+
+ Q_SIGNALS:
+  void operationFinished();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // BusyIndicators
+  void ShowProgress(int maximum) override;
+  void SetProgressToMaximum() override;
+  void HideProgress() override;
+  void SetRefreshTimer(bool active) override;
+  void SetBusyPicture(BusyPicture picture, bool visible) override;
+  void ReleasePause(BusyPicture picture) override;
+
+  void buildClientArea();
+  void buildMenu();
+  void buildToolbar();
+  void buildPanelStrip();
+  void buildSwitches();
+  QAction* addItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut,
+                   std::function<void()> handler);
+  bool startOperation(std::function<void()> work);
+  void finishOperation();
+  void stopWorker();
+  void pauseToggled(BusyPictureBox* box, bool paused);
+  void stopPressed(BusyPictureBox* box);
+  void acceptDrop(const std::string& folder, const std::string& name, int length, int count);
+  FilterSettings filterSnapshot() const;
+  void setKeepOnTop(bool on);
+  void applyColumnWidths();
+  void openAddress(const std::string& gbkTarget);
+
+  Options options_;
+  platform::SettingsFile settings_;
+  NotificationCenter* center_ = nullptr;
+  std::unique_ptr<QtNotifier> notifier_;
+  std::unique_ptr<Workspace> ws_;
+
+  QWidget* client_ = nullptr;
+  QToolBar* toolbar_ = nullptr;
+  QTreeView* tree_ = nullptr;
+  QFileSystemModel* fsModel_ = nullptr;
+  SplitterBar* splitter_ = nullptr;
+  QWidget* strip_ = nullptr;
+  std::vector<QToolButton*> panelButtons_;
+  QStackedWidget* tabs_ = nullptr;
+  QTableView* list_ = nullptr;
+  FileListModel* model_ = nullptr;
+  PartStatusBar* status_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  BusyPictureBox* busyRefresh_ = nullptr;
+  BusyPictureBox* busyRename_ = nullptr;
+  QTimer refreshTimer_;
+  QMenu* helpMenu_ = nullptr;
+
+  struct Switch {
+    QString section, key;
+    QString defaultValue;
+    enum Rule { TickUnlessFalse, TickIfTrue, TickIfFalse } rule;
+    bool storesOpposite = false;
+    QAction* action = nullptr;
+    std::function<void(bool)> apply;
+  };
+  std::vector<Switch> switches_;
+  std::map<QString, QAction*> actions_;
+
+  std::thread worker_;
+  std::string treePath_;
+  std::string statusText_;
+  std::array<int, kColumnCount> appliedWidths_{};
+  std::vector<std::pair<std::string, std::string>> dropped_;  // folder, name
+  std::vector<std::function<void()>> exampleRefreshers_;
+  bool progressShown_ = false;
+  bool suppressTreeRead_ = false;
+  int playCount_ = 0;
+};
+
+}  // namespace corvanel::shell

@@ -1,0 +1,167 @@
+#include "shell/pages.h"
+
+#include "engine/panel.h"
+#include "shell/text.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+
+namespace corvanel::shell {
+
+const std::vector<PageLayout>& PageLayouts() {
+  static const std::vector<PageLayout> table = {
+      {kPageFilter, QStringLiteral("分组框拖放控制"), QRect(0, 152, 528, 42), BuildFilterPage},
+      {kPageCommon, QStringLiteral("分组框设置递增"), QRect(0, 144, 415, 142), nullptr},
+      {kPageReplace, QStringLiteral("分组框替换"), QRect(0, 0, 304, 96), BuildReplacePage},
+      {kPageDelete, QStringLiteral("分组框删除"), QRect(0, 0, 368, 144), nullptr},
+      {kPageCase, QStringLiteral("分组框大小写"), QRect(0, 0, 272, 120), nullptr},
+      {kPageClear, QStringLiteral("分组框清除"), QRect(0, 0, 336, 152), nullptr},
+      {kPageInsert, QStringLiteral("分组框插入"), QRect(0, 0, 464, 80), nullptr},
+      {kPageEnhanced, QStringLiteral("分组框文件时间"), QRect(0, 48, 464, 176), nullptr},
+      {kPageMedia, QStringLiteral("分组框MP3标签"), QRect(1, 0, 338, 313), nullptr},
+      {kPageSwap, QStringLiteral("分组框互调文本"), QRect(0, 0, 440, 88), nullptr},
+      {kPagePinyin, QStringLiteral("分组框汉字转拼音"), QRect(0, 0, 514, 84), nullptr},
+      {kPageOther, QStringLiteral("分组框其他"), QRect(0, 0, 403, 78), nullptr},
+      {kPageRegex, QString(), QRect(), nullptr},
+      {kPageMetaVariable, QStringLiteral("分组框元变量"), QRect(0, 0, 448, 312), nullptr},
+  };
+  return table;
+}
+
+const std::string& ReleasePageAddress() {
+  static const std::string address = "https://corvanel.example.org/releases";
+  return address;
+}
+
+const std::string& WebSiteAddress() {
+  static const std::string address = "https://corvanel.example.org/";
+  return address;
+}
+
+QWidget* BuildPage(int page, PageContext& context) {
+  auto* widget = new QWidget;
+  widget->setObjectName(QStringLiteral("页面%1").arg(page));
+  const PageLayout& layout = PageLayouts()[static_cast<std::size_t>(page)];
+  if (page == kPageRegex) {
+    auto* label = new QLabel(QStringLiteral("未完工"), widget);
+    label->setObjectName(QStringLiteral("标签未完工"));
+    label->move(8, 8);
+    return widget;
+  }
+  auto* box = new QGroupBox(widget);
+  box->setObjectName(layout.boxName);
+  box->setGeometry(layout.box);
+  if (layout.build) {
+    layout.build(context, widget, box);
+    const auto& defs = PanelTable();
+    if (page < static_cast<int>(defs.size()) && defs[static_cast<std::size_t>(page)].makeSettings)
+      WriteWidgets(widget, *defs[static_cast<std::size_t>(page)].makeSettings());
+  } else {
+    box->setTitle(QString::fromStdString(PanelTable()[static_cast<std::size_t>(page)].title));
+  }
+  return widget;
+}
+
+namespace {
+
+platform::FileTimeValue fromDateTime(const QDateTime& dt) {
+  platform::FileTimeValue t;
+  const QDate d = dt.date();
+  const QTime time = dt.time();
+  t.year = d.year();
+  t.month = d.month();
+  t.day = d.day();
+  t.dayOfWeek = d.dayOfWeek() % 7;
+  t.hour = time.hour();
+  t.minute = time.minute();
+  t.second = time.second();
+  t.milliseconds = time.msec();
+  return t;
+}
+
+QDateTime toDateTime(const platform::FileTimeValue& t) {
+  return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second, t.milliseconds));
+}
+
+}  // namespace
+
+void ReadWidgets(const QWidget* page, PanelSettings& settings) {
+  for (const ControlInfo& info : settings.Controls()) {
+    const QString name = QString::fromStdString(info.name);
+    QWidget* w = page->findChild<QWidget*>(name);
+    if (!w) continue;
+    switch (info.kind) {
+      case ControlKind::CheckBox:
+      case ControlKind::RadioButton:
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) settings.Set(info.name, b->isChecked());
+        break;
+      case ControlKind::ComboBox:
+        if (auto* c = qobject_cast<QComboBox*>(w)) settings.Set(info.name, c->currentIndex());
+        break;
+      case ControlKind::EditBox:
+        if (auto* e = qobject_cast<QLineEdit*>(w)) settings.Set(info.name, GbkOf(e->text()));
+        break;
+      case ControlKind::DateBox:
+        if (auto* d = qobject_cast<QDateTimeEdit*>(w)) settings.Set(info.name, fromDateTime(d->dateTime()));
+        break;
+      case ControlKind::CheckList:
+        if (auto* l = qobject_cast<QListWidget*>(w)) {
+          std::vector<bool> checks;
+          for (int i = 0; i < l->count(); ++i) checks.push_back(l->item(i)->checkState() == Qt::Checked);
+          settings.Set(info.name, checks);
+        }
+        break;
+      case ControlKind::WriteList:
+        if (auto* l = qobject_cast<QListWidget*>(w)) {
+          std::vector<std::string> texts;
+          for (int i = 0; i < l->count(); ++i) texts.push_back(GbkOf(l->item(i)->text()));
+          settings.Set(info.name, texts);
+        }
+        break;
+    }
+  }
+}
+
+void WriteWidgets(QWidget* page, const PanelSettings& settings) {
+  for (const ControlInfo& info : settings.Controls()) {
+    QWidget* w = page->findChild<QWidget*>(QString::fromStdString(info.name));
+    ControlValue value;
+    if (!w || !settings.Get(info.name, value)) continue;
+    if (auto* b = qobject_cast<QAbstractButton*>(w); b && std::holds_alternative<bool>(value)) {
+      b->setChecked(std::get<bool>(value));
+    } else if (auto* c = qobject_cast<QComboBox*>(w); c && std::holds_alternative<int>(value)) {
+      if (c->count() == 0)
+        for (const auto& item : info.items) c->addItem(QString::fromStdString(item));
+      c->setCurrentIndex(std::get<int>(value));
+    } else if (auto* e = qobject_cast<QLineEdit*>(w); e && std::holds_alternative<std::string>(value)) {
+      e->setText(FromGbk(std::get<std::string>(value)));
+    } else if (auto* d = qobject_cast<QDateTimeEdit*>(w);
+               d && std::holds_alternative<platform::FileTimeValue>(value)) {
+      d->setDateTime(toDateTime(std::get<platform::FileTimeValue>(value)));
+    } else if (auto* l = qobject_cast<QListWidget*>(w)) {
+      if (std::holds_alternative<std::vector<bool>>(value)) {
+        const auto& checks = std::get<std::vector<bool>>(value);
+        if (l->count() == 0)
+          for (const auto& item : info.items) l->addItem(QString::fromStdString(item));
+        for (int i = 0; i < l->count() && i < static_cast<int>(checks.size()); ++i) {
+          l->item(i)->setFlags(l->item(i)->flags() | Qt::ItemIsUserCheckable);
+          l->item(i)->setCheckState(checks[static_cast<std::size_t>(i)] ? Qt::Checked : Qt::Unchecked);
+        }
+      } else if (std::holds_alternative<std::vector<std::string>>(value)) {
+        l->clear();
+        for (const auto& text : std::get<std::vector<std::string>>(value)) {
+          auto* item = new QListWidgetItem(FromGbk(text), l);
+          item->setFlags(item->flags() | Qt::ItemIsEditable);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace corvanel::shell

@@ -1,0 +1,61 @@
+// The pages of 选择夹, built from a table: each page has its main group box (whose size
+// sets the panel area) and, once its panel exists, a function that puts the page's
+// controls in. A control's objectName is its control name, so a run reads the page's
+// settings generically through the panel's binding table.
+#pragma once
+
+#include "engine/controls.h"
+#include "engine/notifier.h"
+
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QGroupBox;
+class QWidget;
+
+namespace corvanel::shell {
+
+// What a page's controls may use.
+struct PageContext {
+  Notifier& notifier;  // on the window thread: balloons, popups, questions
+  QWidget* window = nullptr;
+  // Opens an address or a path for the user (the release page, a folder).
+  std::function<void(const std::string& gbkTarget)> openAddress;
+  // Registers a refresh of the page's example line, run by start-up.
+  std::function<void(std::function<void()>)> addExampleRefresh;
+};
+
+using PageBuilder = void (*)(PageContext& context, QWidget* page, QGroupBox* mainBox);
+
+struct PageLayout {
+  int page = 0;
+  QString boxName;  // empty: the page has no main group box
+  QRect box;        // design geometry of the main group box, page-relative
+  PageBuilder build = nullptr;  // null: the page shows only its title for now
+};
+
+// The fourteen pages, indexed by page number.
+const std::vector<PageLayout>& PageLayouts();
+
+// The release page and web site that help texts point at.
+const std::string& ReleasePageAddress();
+const std::string& WebSiteAddress();
+
+// Creates page `page` as a child widget (objectName "页面N").
+QWidget* BuildPage(int page, PageContext& context);
+
+// Widget <-> settings, by control name: check boxes and radio buttons (checked), combo
+// boxes (current index; items filled from the control's items when the box is empty),
+// edit boxes (QLineEdit, GBK text), date boxes (QDateTimeEdit), check lists (QListWidget
+// check states) and write lists (QListWidget item texts). Unknown names are left alone.
+void ReadWidgets(const QWidget* page, PanelSettings& settings);
+void WriteWidgets(QWidget* page, const PanelSettings& settings);
+
+// The builders of the pages that have their controls.
+void BuildFilterPage(PageContext& context, QWidget* page, QGroupBox* mainBox);
+void BuildReplacePage(PageContext& context, QWidget* page, QGroupBox* mainBox);
+
+}  // namespace corvanel::shell
