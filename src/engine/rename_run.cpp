@@ -222,10 +222,10 @@ RunResult ExecuteRun(Workspace& ws, RunMode mode, int page, const PanelSettings*
       result.refusal = refusal;
       result.outcome = RunOutcome::Refused;
     } else {
+      Entry entry;  // reused, so that its texts keep their storage from row to row
       for (int i = 1; i <= rows; ++i) {
         ws.control.SetCurrentRow(i);
         if (!ws.list.Ticked(i - 1)) continue;
-        Entry entry;
         LoadRow(ws, i - 1, entry);
         Action action;
         const Step step = start.routine->Compute(entry, action);

@@ -66,6 +66,11 @@ int FileList::Icon(int row) const {
   return rows_[static_cast<std::size_t>(row)].icon;
 }
 
+void FileList::Reserve(int count) {
+  std::lock_guard lock(mutex_);
+  if (count > 0) rows_.reserve(rows_.size() + static_cast<std::size_t>(count));
+}
+
 int FileList::Append(FileListRow row) {
   std::lock_guard lock(mutex_);
   rows_.push_back(std::move(row));

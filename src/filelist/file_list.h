@@ -62,6 +62,8 @@ class FileList {
   void SetTicked(int row, bool ticked);
   int Icon(int row) const;
 
+  // Makes room for `count` more rows.
+  void Reserve(int count);
   // Appends a row and returns its index.
   int Append(FileListRow row);
   void Clear();

@@ -52,16 +52,35 @@ bool ListSubfolders(Workspace& ws, const std::string& folder, std::vector<std::s
 bool CollectFolder(Workspace& ws, const std::string& folder, std::vector<std::string>& out,
                    bool recurse, bool ignoreFolders, bool ignoreFiles,
                    std::vector<std::string>* unconvertible) {
-  if (!ignoreFiles && !ListFolderFiles(ws, folder, out, unconvertible)) return false;
-  if (!ignoreFolders || recurse) {
-    std::vector<std::string> subfolders;
-    if (!ListSubfolders(ws, folder, subfolders, ignoreFiles ? unconvertible : nullptr)) return false;
-    if (!ignoreFolders) out.insert(out.end(), subfolders.begin(), subfolders.end());
-    if (recurse)
-      for (const auto& sub : subfolders)
-        if (!CollectFolder(ws, sub, out, recurse, ignoreFolders, ignoreFiles, unconvertible))
-          return false;
+  // The files and the sub-folders come from one enumeration of the folder, in the order
+  // that two separate passes would give them.
+  static const std::string kCounting = Gbk("计算");
+  const std::string prefix = withSlash(folder);
+  std::vector<std::string> subfolders;
+  std::vector<std::string> raw;
+  const bool needFolders = !ignoreFolders || recurse;
+  const bool completed = platform::EnumerateFolder(
+      prefix,
+      [&](const platform::FolderEntry& e) {
+        if (!CheckPauseOrStop(ws.control, ws.notifier, kCounting)) return false;
+        if (e.isFolder) {
+          if (needFolders) subfolders.push_back(prefix + e.name);
+        } else if (!ignoreFiles) {
+          out.push_back(prefix + e.name);
+        }
+        return true;
+      },
+      unconvertible ? &raw : nullptr);
+  if (unconvertible) {
+    const std::string nativeFolder = platform::GbkToUtf8Lossy(prefix);
+    for (auto& name : raw) unconvertible->push_back(nativeFolder + name);
   }
+  if (!completed) return false;
+  if (!ignoreFolders) out.insert(out.end(), subfolders.begin(), subfolders.end());
+  if (recurse)
+    for (const auto& sub : subfolders)
+      if (!CollectFolder(ws, sub, out, recurse, ignoreFolders, ignoreFiles, unconvertible))
+        return false;
   return true;
 }
 
@@ -88,6 +107,7 @@ void LoadPaths(Workspace& ws, const std::vector<std::string>& paths, bool fromDr
     ws.list.ResetIcons();
   }
   ws.control.SetState(RunState::Running);
+  ws.list.Reserve(count);
   IconCache iconCache;
   FilterFacts facts;
   std::string directory, name;

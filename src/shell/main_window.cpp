@@ -94,12 +94,6 @@ QIcon makeWindowIcon() {
   return QIcon(pixmap);
 }
 
-// Calls SetTrayMenu on centers that offer it.
-template <class Center>
-void attachTrayMenu(Center& center, QMenu* menu) {
-  if constexpr (requires { center.SetTrayMenu(menu); }) center.SetTrayMenu(menu);
-}
-
 }  // namespace
 
 std::string MainWindow::DefaultSettingsPath() {
@@ -486,7 +480,7 @@ void MainWindow::RunStartup(const std::string& nativeStartPath) {
 
   // 3. Tray icon, with the help menu as its menu.
   center_->InstallTrayIcon(windowIcon());
-  attachTrayMenu(*center_, helpMenu_);
+  center_->SetTrayMenu(helpMenu_);
 
   // 4. The ready balloon.
   const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -655,9 +649,7 @@ void MainWindow::setKeepOnTop(bool on) {
 bool MainWindow::KeepOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
 void MainWindow::openAddress(const std::string& gbkTarget) {
-  const QString target = FromGbk(gbkTarget);
-  const QUrl url = target.contains(QStringLiteral("://")) ? QUrl(target) : QUrl::fromLocalFile(target);
-  QDesktopServices::openUrl(url);
+  OpenInExplorer(gbkTarget);
 }
 
 // --- Operations -----------------------------------------------------------------------

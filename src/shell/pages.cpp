@@ -1,5 +1,7 @@
 #include "shell/pages.h"
 
+#include "shell/notify/notification_center.h"
+
 #include "engine/panel.h"
 #include "shell/text.h"
 
@@ -35,12 +37,12 @@ const std::vector<PageLayout>& PageLayouts() {
 }
 
 const std::string& ReleasePageAddress() {
-  static const std::string address = "https://corvanel.example.org/releases";
+  static const std::string address = kDefaultReleasePage;
   return address;
 }
 
 const std::string& WebSiteAddress() {
-  static const std::string address = "https://corvanel.example.org/";
+  static const std::string address = "https://corvanel.example/";
   return address;
 }
 

@@ -29,3 +29,19 @@ TEST(TextCodec, RefusesWhatDoesNotConvertBothWaysExactly) {
   EXPECT_FALSE(GbkToUtf8("\xFF\xFF"));          // no such character
   EXPECT_EQ(GbkToUtf8Lossy("a\xFF" "b"), "a\\xFFb");
 }
+
+TEST(TextCodec, EveryTwoByteCharacterRoundTrips) {
+  int characters = 0;
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+      const auto utf8 = GbkToUtf8(pair);
+      if (!utf8) continue;
+      ++characters;
+      ASSERT_EQ(Utf8ToGbk(*utf8), pair) << lead << " " << trail;
+      // Inside a longer text the same holds.
+      ASSERT_EQ(GbkToUtf8("a" + pair + "b"), "a" + *utf8 + "b");
+    }
+  }
+  EXPECT_GT(characters, 21000);  // GBK holds 21886 characters
+}
