@@ -105,6 +105,8 @@ bool ApplyToFile(Workspace& ws, const Entry& entry, const Action& action) {
         break;
       case Kind::Tags:
         succeeded = writeTags(path, action.newTags, action.tagVersion);
+        // Rewriting a tag may put a new copy of the file in place: undo must know that one.
+        if (succeeded) record.identity = platform::ReadIdentity(path);
         if (action.oldTagsGiven) record.oldTags = {action.oldTags, TagFields{}};
         record.newName = entry.oldName;
         break;
@@ -146,6 +148,20 @@ bool ApplyToFile(Workspace& ws, const Entry& entry, const Action& action) {
   ++run.processedCount;
   if (ws.onProcessed) ws.onProcessed(entry.oldName, newName, succeeded || !rename);
   return true;
+}
+
+bool ApplyToSingleRow(Workspace& ws, int row, const std::function<Step(Entry&, Action&)>& compute) {
+  ws.run.mode = RunMode::Rename;
+  ws.control.SetState(RunState::Running);
+  ws.control.SetCurrentRow(row + 1);
+  const int failuresBefore = ws.run.failureCount;
+  Entry entry;
+  LoadRow(ws, row, entry);
+  Action action;
+  const Step step = compute(entry, action);
+  if (step == Step::Apply) ApplyToFile(ws, entry, action);
+  ws.control.SetState(RunState::Stopped);
+  return step == Step::Apply && ws.run.failureCount == failuresBefore;
 }
 
 std::string RunSummary(const RenameRun& run, int rowCount) {
@@ -206,6 +222,7 @@ RunResult ExecuteRun(Workspace& ws, RunMode mode, int page, const PanelSettings*
   run.startTick = platform::TickCount();
 
   const int rows = ws.list.RowCount();
+  ws.control.SetCurrentRow(0);
   n.ShowProgress(rows);
   n.SetRefreshTimer(true);
   n.SetBusyPicture(BusyPicture::Rename, true);

@@ -5,6 +5,7 @@
 #include "engine/panel.h"
 #include "engine/workspace.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,11 @@ bool IsUnsafeName(std::string_view name);
 
 // Performs or shows one entry's change; false when the run must stop.
 bool ApplyToFile(Workspace& ws, const Entry& entry, const Action& action);
+
+// Applies one change to a single row outside a run, as the direct actions of some pages
+// do: the row is loaded, `compute` fills the entry and action, and ApplyToFile performs it
+// in Rename mode. True when `compute` asked for it and the action succeeded.
+bool ApplyToSingleRow(Workspace& ws, int row, const std::function<Step(Entry&, Action&)>& compute);
 
 enum class RunOutcome {
   EmptyList,   // the "尚未载入文件名" popup was shown

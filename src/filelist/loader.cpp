@@ -99,6 +99,7 @@ void LoadPaths(Workspace& ws, const std::vector<std::string>& paths, bool fromDr
   const int count = static_cast<int>(paths.size());
   if (count > 0) {
     ws.undoLog.clear();
+    ws.control.SetCurrentRow(0);
     n.ShowProgress(count);
     n.SetRefreshTimer(true);
   }

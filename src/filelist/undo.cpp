@@ -28,15 +28,6 @@ bool sameFile(const UndoRecord& r, const std::string& path) {
   return id.valid && (!r.identity.valid || id == r.identity);
 }
 
-// A tag write that rewrote the ID3v2 tag put a new copy of the file in place, so the file
-// has a new identity; it must still be a file (no folder) on the same device.
-bool sameOrRewrittenFile(const UndoRecord& r, const std::string& path) {
-  if (sameFile(r, path)) return true;
-  const auto kind = platform::ReadEntryKind(path);
-  return kind.readable && !kind.isFolder && kind.identity.valid &&
-         (!r.identity.valid || kind.identity.device == r.identity.device);
-}
-
 }  // namespace
 
 UndoResult UndoLastRun(Workspace& ws, int tagVersion) {
@@ -99,7 +90,7 @@ UndoResult UndoLastRun(Workspace& ws, int tagVersion) {
             ws.list.SetText(r.row, kColCreated + k, TimeText(r.oldTimes[static_cast<std::size_t>(k)], " "));
         break;
       case UndoRecord::Kind::Tags:
-        if (!sameOrRewrittenFile(r, path)) {
+        if (!sameFile(r, path)) {
           skipped = true;
           break;
         }

@@ -217,18 +217,12 @@ EnhancedDirectResult DirectApplyEnhanced(Workspace& ws, const EnhancedSettings& 
     n.TrayBalloon(result.balloon.title, result.balloon.text, result.balloon.icon);
     return result;
   }
-  ws.run.mode = RunMode::Rename;
-  ws.control.SetState(RunState::Running);
-  ws.control.SetCurrentRow(selectedRow + 1);
-  const int failuresBefore = ws.run.failureCount;
-  Entry entry;
-  LoadRow(ws, selectedRow, entry);
-  Action action;
-  ProcessEnhancedRow(s, AttributeValue(s), entry, action);
-  ApplyToFile(ws, entry, action);
-  ws.control.SetState(RunState::Stopped);
-  result.status = Gbk("命名当前选择文件") + (ws.run.failureCount == failuresBefore
-                                                  ? Gbk("成功")
+  const std::uint32_t attributes = AttributeValue(s);
+  const bool changed = ApplyToSingleRow(ws, selectedRow, [&](Entry& entry, Action& action) {
+    ProcessEnhancedRow(s, attributes, entry, action);
+    return Step::Apply;
+  });
+  result.status = Gbk("命名当前选择文件") + (changed ? Gbk("成功")
                                                   : Gbk("失败，请确保欲命名的文件没有被占用！"));
   n.SetStatusText(result.status);
   AutoSizeColumns(ws.list);

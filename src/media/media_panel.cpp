@@ -172,17 +172,8 @@ DirectResult DirectRenameMedia(Workspace& ws, const MediaSettings& s, int select
     ws.notifier.TrayBalloon(result.balloon.title, result.balloon.text, result.balloon.icon);
     return result;
   }
-  ws.run.mode = RunMode::Rename;
-  ws.control.SetState(RunState::Running);
-  ws.control.SetCurrentRow(selectedRow + 1);
-  const int failuresBefore = ws.run.failureCount;
-  Entry entry;
-  LoadRow(ws, selectedRow, entry);
-  Action action;
-  const Step step = ProcessMediaRow(s, entry, action);
-  if (step == Step::Apply) ApplyToFile(ws, entry, action);
-  ws.control.SetState(RunState::Stopped);
-  const bool changed = step == Step::Apply && ws.run.failureCount == failuresBefore;
+  const bool changed = ApplyToSingleRow(
+      ws, selectedRow, [&](Entry& entry, Action& action) { return ProcessMediaRow(s, entry, action); });
   result.status = Gbk("命名当前选择MP3文件") +
                   (changed ? Gbk("成功") : Gbk("失败，请确保欲命名的MP3文件没有被占用！"));
   ws.notifier.SetStatusText(result.status);
