@@ -98,6 +98,24 @@ bool EnumerateFolder(std::string_view folder, const std::function<bool(const Fol
 std::optional<std::string> ReadWholeFile(std::string_view path, std::size_t maxBytes = SIZE_MAX);
 std::optional<std::string> ReadFilePrefix(std::string_view path, std::size_t count);
 
+// Byte-range access to a regular file; symbolic links are followed.
+// The length of the file, or -1 when it is no readable regular file.
+std::int64_t RegularFileLength(std::string_view path);
+// Up to `count` bytes from `offset`; no value when the file cannot be read.
+std::optional<std::string> ReadFileRange(std::string_view path, std::uint64_t offset,
+                                         std::size_t count);
+// Writes `data` at `offset` into an existing regular file, which must open for reading
+// and writing. When the write stops part way, the file is cut back to `restoreLength`
+// if one is given (an append that failed leaves the file as it was).
+bool WriteFileAt(std::string_view path, std::uint64_t offset, std::string_view data,
+                 std::optional<std::uint64_t> restoreLength = std::nullopt);
+// Replaces the first `removeBytes` bytes of a regular file by `head`; the rest of the
+// file is kept byte for byte. A complete new copy is written beside the file, flushed to
+// the disk, given the file's permission bits and attributes, and then renamed over it,
+// so a failure at any point leaves the original whole. The file must open for reading
+// and writing; a symbolic link is followed and stays a link.
+bool ReplaceFileHead(std::string_view path, std::uint64_t removeBytes, std::string_view head);
+
 // The system's form of a GBK path (UTF-8 here), or no value.
 std::optional<std::string> NativePath(std::string_view gbkPath);
 // The GBK form of a system path, or no value.
