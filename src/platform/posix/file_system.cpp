@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
-#include <ctime>
 #include <filesystem>
 
 namespace corvanel::platform {
@@ -50,8 +49,8 @@ std::string_view baseName(std::string_view path) {
 
 // Runs of many files in one folder address each file relative to an open handle of the
 // folder, so that the kernel does not walk the whole path again for every file. The
-// handle is kept per thread for a few milliseconds only, so a folder that is renamed or
-// replaced is soon looked up afresh.
+// handle is kept per thread and opened afresh after a few hundred uses, so a folder that
+// is renamed or replaced meanwhile is soon looked up again by its path.
 class FolderHandleCache {
  public:
   ~FolderHandleCache() {
@@ -60,22 +59,23 @@ class FolderHandleCache {
   // The handle of `folder` (native, without the final name), or AT_FDCWD when it cannot be
   // opened (the caller then uses the whole path).
   int Get(std::string_view folder) {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
-    const std::int64_t now = ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
-    if (fd_ >= 0 && folder == folder_ && now - opened_ < 50) return fd_;
+    constexpr int kUses = 512;
+    if (fd_ >= 0 && uses_ < kUses && folder == folder_) {
+      ++uses_;
+      return fd_;
+    }
     if (fd_ >= 0) ::close(fd_);
     folder_.assign(folder);
     const std::string path = folder_.empty() ? std::string("/") : folder_;
     fd_ = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    opened_ = now;
+    uses_ = 0;
     return fd_ >= 0 ? fd_ : AT_FDCWD;
   }
 
  private:
   std::string folder_;
   int fd_ = -1;
-  std::int64_t opened_ = 0;
+  int uses_ = 0;
 };
 
 struct RelativePath {
