@@ -98,7 +98,7 @@ void splitAssignment(const std::string& text, std::string& name, int& item, std:
     try {
       std::size_t used = 0;
       item = std::stoi(index, &used);
-      if (used != index.size()) throw UsageError{"无效的列表项: " + name};
+      if (used != index.size() || item < 1) throw UsageError{"无效的列表项: " + name};
     } catch (const std::logic_error&) {
       throw UsageError{"无效的列表项: " + name};
     }
@@ -122,6 +122,25 @@ void assign(const std::vector<PanelSettings*>& targets, const std::string& text)
     return;
   }
   throw UsageError{"未知控件: " + name};
+}
+
+// The assignments are set as they are, but a radio group still holds one selected button:
+// a group left without one (a selected radio set to 0) is a usage error.
+void checkRadioGroups(const PanelSettings* settings) {
+  if (!settings) return;
+  const auto& controls = settings->Controls();
+  for (const auto& c : controls) {
+    if (c.kind != ControlKind::RadioButton) continue;
+    bool selected = false;
+    std::string names;
+    for (const auto& other : controls) {
+      if (other.kind != ControlKind::RadioButton || other.group != c.group) continue;
+      ControlValue v;
+      selected = selected || (settings->Get(other.name, v) && std::get<bool>(v));
+      names += (names.empty() ? "" : ", ") + other.name;
+    }
+    if (!selected) throw UsageError{"单选框组中必须选中一个: " + names};
+  }
 }
 
 void applyPreset(const std::string& file, const PanelDef& page, PanelSettings& pageSettings,
@@ -266,6 +285,7 @@ int tagVersionFrom(const std::vector<std::string>& sets) {
     if (name != "单选框标签版本1" && name != "单选框标签版本2") throw UsageError{"未知控件: " + name};
     assign({settings.get()}, text);
   }
+  checkRadioGroups(settings.get());
   ControlValue version1;
   return settings->Get("单选框标签版本1", version1) && std::get<bool>(version1) ? 1 : 2;
 }
@@ -305,6 +325,9 @@ int runUndo(const Options& o, std::ostream& out, std::ostream& err) {
   }
   WriteJournal(journalPath, Journal{});
   output.Finish("undo", true, ws.run.processedCount, result.failures, result.summary, &ws.list);
+  // The undo summary has no failure part of its own: the records not put back are listed.
+  if (!o.json)
+    for (const auto& name : result.failures) err << "未能撤销: " << utf8(name) << '\n';
   return result.failures.empty() ? kExitOk : kExitFailures;
 }
 
@@ -392,6 +415,8 @@ int runListOrRun(const Options& o, std::ostream& out, std::ostream& err) {
   PanelSettings* pageTarget = page && page->page != kPageFilter ? pageSettings.get() : nullptr;
   if (!o.preset.empty()) applyPreset(o.preset, page ? *page : *filterPage, pageTarget ? *pageTarget : *filterSettings, *filterSettings);
   for (const auto& s : o.sets) assign({pageTarget, filterSettings.get()}, s);
+  checkRadioGroups(pageTarget);
+  checkRadioGroups(filterSettings.get());
   const auto paths = checkPaths(o.paths);
   const std::string journalPath = o.journal.empty() ? DefaultJournalPath() : o.journal;
 
