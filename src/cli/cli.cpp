@@ -125,21 +125,27 @@ void assign(const std::vector<PanelSettings*>& targets, const std::string& text)
 }
 
 // The assignments are set as they are, but a radio group still holds one selected button:
-// a group left without one (a selected radio set to 0) is a usage error.
-void checkRadioGroups(const PanelSettings* settings) {
-  if (!settings) return;
-  const auto& controls = settings->Controls();
-  for (const auto& c : controls) {
-    if (c.kind != ControlKind::RadioButton) continue;
-    bool selected = false;
+// a group that had one before (`before`, the settings as the form starts) and has none
+// after them (a selected radio set to 0) is a usage error.
+bool anySelected(const PanelSettings& settings, const std::string& group) {
+  for (const auto& c : settings.Controls()) {
+    ControlValue v;
+    if (c.kind == ControlKind::RadioButton && c.group == group && settings.Get(c.name, v) && std::get<bool>(v))
+      return true;
+  }
+  return false;
+}
+
+void checkRadioGroups(const PanelSettings* before, const PanelSettings* after) {
+  if (!before || !after) return;
+  for (const auto& c : after->Controls()) {
+    if (c.kind != ControlKind::RadioButton || anySelected(*after, c.group) || !anySelected(*before, c.group))
+      continue;
     std::string names;
-    for (const auto& other : controls) {
-      if (other.kind != ControlKind::RadioButton || other.group != c.group) continue;
-      ControlValue v;
-      selected = selected || (settings->Get(other.name, v) && std::get<bool>(v));
-      names += (names.empty() ? "" : ", ") + other.name;
-    }
-    if (!selected) throw UsageError{"单选框组中必须选中一个: " + names};
+    for (const auto& other : after->Controls())
+      if (other.kind == ControlKind::RadioButton && other.group == c.group)
+        names += (names.empty() ? "" : ", ") + other.name;
+    throw UsageError{"单选框组中必须选中一个: " + names};
   }
 }
 
@@ -278,6 +284,7 @@ int tagVersionFrom(const std::vector<std::string>& sets) {
   // The 媒体 page's version radios choose what undo writes back; no other control counts.
   const PanelDef* media = FindPanel("媒体");
   auto settings = media->makeSettings();
+  const auto before = settings->Clone();
   for (const auto& text : sets) {
     std::string name, value;
     int item = 0;
@@ -285,7 +292,7 @@ int tagVersionFrom(const std::vector<std::string>& sets) {
     if (name != "单选框标签版本1" && name != "单选框标签版本2") throw UsageError{"未知控件: " + name};
     assign({settings.get()}, text);
   }
-  checkRadioGroups(settings.get());
+  checkRadioGroups(before.get(), settings.get());
   ControlValue version1;
   return settings->Get("单选框标签版本1", version1) && std::get<bool>(version1) ? 1 : 2;
 }
@@ -413,10 +420,12 @@ int runListOrRun(const Options& o, std::ostream& out, std::ostream& err) {
   auto filterSettings = filterPage->makeSettings();
   auto pageSettings = page ? page->makeSettings() : nullptr;
   PanelSettings* pageTarget = page && page->page != kPageFilter ? pageSettings.get() : nullptr;
+  const auto pageBefore = pageTarget ? pageTarget->Clone() : nullptr;
+  const auto filterBefore = filterSettings->Clone();
   if (!o.preset.empty()) applyPreset(o.preset, page ? *page : *filterPage, pageTarget ? *pageTarget : *filterSettings, *filterSettings);
   for (const auto& s : o.sets) assign({pageTarget, filterSettings.get()}, s);
-  checkRadioGroups(pageTarget);
-  checkRadioGroups(filterSettings.get());
+  checkRadioGroups(pageBefore.get(), pageTarget);
+  checkRadioGroups(filterBefore.get(), filterSettings.get());
   const auto paths = checkPaths(o.paths);
   const std::string journalPath = o.journal.empty() ? DefaultJournalPath() : o.journal;
 
