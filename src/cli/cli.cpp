@@ -98,7 +98,7 @@ void splitAssignment(const std::string& text, std::string& name, int& item, std:
     try {
       std::size_t used = 0;
       item = std::stoi(index, &used);
-      if (used != index.size()) throw UsageError{"无效的列表项: " + name};
+      if (used != index.size() || item < 1) throw UsageError{"无效的列表项: " + name};
     } catch (const std::logic_error&) {
       throw UsageError{"无效的列表项: " + name};
     }
@@ -122,6 +122,31 @@ void assign(const std::vector<PanelSettings*>& targets, const std::string& text)
     return;
   }
   throw UsageError{"未知控件: " + name};
+}
+
+// The assignments are set as they are, but a radio group still holds one selected button:
+// a group that had one before (`before`, the settings as the form starts) and has none
+// after them (a selected radio set to 0) is a usage error.
+bool anySelected(const PanelSettings& settings, const std::string& group) {
+  for (const auto& c : settings.Controls()) {
+    ControlValue v;
+    if (c.kind == ControlKind::RadioButton && c.group == group && settings.Get(c.name, v) && std::get<bool>(v))
+      return true;
+  }
+  return false;
+}
+
+void checkRadioGroups(const PanelSettings* before, const PanelSettings* after) {
+  if (!before || !after) return;
+  for (const auto& c : after->Controls()) {
+    if (c.kind != ControlKind::RadioButton || anySelected(*after, c.group) || !anySelected(*before, c.group))
+      continue;
+    std::string names;
+    for (const auto& other : after->Controls())
+      if (other.kind == ControlKind::RadioButton && other.group == c.group)
+        names += (names.empty() ? "" : ", ") + other.name;
+    throw UsageError{"单选框组中必须选中一个: " + names};
+  }
 }
 
 void applyPreset(const std::string& file, const PanelDef& page, PanelSettings& pageSettings,
@@ -259,6 +284,7 @@ int tagVersionFrom(const std::vector<std::string>& sets) {
   // The 媒体 page's version radios choose what undo writes back; no other control counts.
   const PanelDef* media = FindPanel("媒体");
   auto settings = media->makeSettings();
+  const auto before = settings->Clone();
   for (const auto& text : sets) {
     std::string name, value;
     int item = 0;
@@ -266,6 +292,7 @@ int tagVersionFrom(const std::vector<std::string>& sets) {
     if (name != "单选框标签版本1" && name != "单选框标签版本2") throw UsageError{"未知控件: " + name};
     assign({settings.get()}, text);
   }
+  checkRadioGroups(before.get(), settings.get());
   ControlValue version1;
   return settings->Get("单选框标签版本1", version1) && std::get<bool>(version1) ? 1 : 2;
 }
@@ -305,6 +332,9 @@ int runUndo(const Options& o, std::ostream& out, std::ostream& err) {
   }
   WriteJournal(journalPath, Journal{});
   output.Finish("undo", true, ws.run.processedCount, result.failures, result.summary, &ws.list);
+  // The undo summary has no failure part of its own: the records not put back are listed.
+  if (!o.json)
+    for (const auto& name : result.failures) err << "未能撤销: " << utf8(name) << '\n';
   return result.failures.empty() ? kExitOk : kExitFailures;
 }
 
@@ -390,8 +420,12 @@ int runListOrRun(const Options& o, std::ostream& out, std::ostream& err) {
   auto filterSettings = filterPage->makeSettings();
   auto pageSettings = page ? page->makeSettings() : nullptr;
   PanelSettings* pageTarget = page && page->page != kPageFilter ? pageSettings.get() : nullptr;
+  const auto pageBefore = pageTarget ? pageTarget->Clone() : nullptr;
+  const auto filterBefore = filterSettings->Clone();
   if (!o.preset.empty()) applyPreset(o.preset, page ? *page : *filterPage, pageTarget ? *pageTarget : *filterSettings, *filterSettings);
   for (const auto& s : o.sets) assign({pageTarget, filterSettings.get()}, s);
+  checkRadioGroups(pageBefore.get(), pageTarget);
+  checkRadioGroups(filterBefore.get(), filterSettings.get());
   const auto paths = checkPaths(o.paths);
   const std::string journalPath = o.journal.empty() ? DefaultJournalPath() : o.journal;
 

@@ -47,6 +47,15 @@ bool IsUnsafeName(std::string_view name) {
 
 namespace {
 
+// A file name ending with "." splits into its main name and an empty extension. When the
+// rule gave back exactly that split, the name is left as it is: joining the parts again
+// would drop the dot and rename a file that no rule changed.
+bool keepsFinalDot(const Entry& entry) {
+  const std::string& old = entry.oldName;
+  return !entry.isFolder && entry.newExt.empty() && old.size() == entry.newMain.size() + 1 &&
+         old.back() == '.' && old.compare(0, entry.newMain.size(), entry.newMain) == 0;
+}
+
 bool writeTags(const std::string& path, const TagFields& tags, int version) {
   return version == 1 ? WriteId3v1(path, tags.id3v1) : WriteId3v2(path, tags.id3v2);
 }
@@ -66,6 +75,8 @@ bool ApplyToFile(Workspace& ws, const Entry& entry, const Action& action) {
   if (!entry.newExt.empty()) {
     newName += '.';
     newName += entry.newExt;
+  } else if (keepsFinalDot(entry)) {
+    newName = entry.oldName;
   }
 
   enum class Kind { Attributes, Times, Tags, Rename };

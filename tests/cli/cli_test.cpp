@@ -81,6 +81,12 @@ TEST(Cli, ExitStatuses) {
       {{"preview", "--panel", "替换", "--set", "编辑框不存在=1", dir.path()}, 2, "编辑框不存在"},
       {{"preview", "--panel", "替换", "--set", "单选框替换主名=2", dir.path()}, 2, "单选框替换主名"},
       {{"list", dir.path() + "/missing"}, 2, "路径不存在"},
+      {{"preview", "--panel", "替换", "--set", "选择框替换区分大小写[0]=1", dir.path()}, 2,
+       "选择框替换区分大小写"},
+      {{"preview", "--panel", "替换", "--set", "单选框替换文件名=0", "--set", "编辑框替换源=x", dir.path()}, 2,
+       "单选框替换文件名"},
+      {{"list", "--set", "单选框KB=0", dir.path()}, 2, "单选框KB"},
+      {{"undo", "--journal", j, "--set", "单选框标签版本2=0"}, 2, "单选框标签版本2"},
       {{"preview", "--panel", "替换", dir.path()}, 1, "参数设置不正确\n错误信息：替换源不能为空"},
       {{"preview", "--panel", "过滤", dir.path()}, 1, "尚未指定更名类型\n您尚未选定控制面板里的焦点更名板块"},
       {{"preview", "--panel", "正则", dir.path()}, 1, ""},
@@ -126,4 +132,21 @@ TEST(Cli, PresetFileThenSetOptions) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("abc.txt >>> aYc.txt"), std::string::npos);
   std::filesystem::remove(preset);
+}
+
+TEST(Cli, UndoListsTheRecordsItCouldNotPutBack) {
+  TempDir dir;
+  dir.write("a1.txt");
+  dir.write("b1.txt");
+  const std::string j = dir.path() + ".journal";
+  auto r = RunCli({"rename", "--journal", j, "--panel", "替换", "--set", "编辑框替换源=1", "--set",
+                   "编辑框替换标=2", dir.path()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::filesystem::remove(dir.path() + "/b2.txt");  // gone since the run
+  r = RunCli({"undo", "--journal", j});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(dir.list(), std::vector<std::string>{"a1.txt"});
+  EXPECT_NE(r.err.find("b1.txt"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("a1.txt"), std::string::npos) << r.err;
+  std::filesystem::remove(j);
 }

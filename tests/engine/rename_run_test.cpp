@@ -186,6 +186,29 @@ TEST(RenameRun, FolderNamesAreNotSplitAndEmptyMainNamesAreNotApplied) {
   EXPECT_EQ(f.ws.run.processedCount, 0);
 }
 
+// A name ending with "." splits into its main name and an empty extension; a rule that
+// leaves the name as it is must not drop the dot.
+TEST(RenameRun, UnchangedNameEndingWithADotIsLeftAlone) {
+  TempDir dir;
+  dir.write("notes.");
+  dir.write("keep.");
+  Fixture f;
+  f.load(dir);
+  ReplaceSettings mainOnly = wholeName("zzz", "y");
+  mainOnly.wholeName = false;
+  mainOnly.mainOnly = true;
+  f.replace(RunMode::Rename, mainOnly);
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"keep.", "notes."}));
+  EXPECT_EQ(f.ws.run.processedCount, 0);
+  f.replace(RunMode::Preview, mainOnly);
+  EXPECT_EQ(f.ws.list.Text(f.rowOf("notes."), kColPreview), "notes.");
+  // A rule that does change the main name still gives main name + empty extension.
+  mainOnly.source = "notes";
+  mainOnly.target = "memo";
+  f.replace(RunMode::Rename, mainOnly);
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"keep.", "memo"}));
+}
+
 TEST(RenameRun, UntickedRowsAreLeftAlone) {
   TempDir dir;
   dir.write("a.txt");

@@ -1,4 +1,5 @@
 #include "media/id3v1.h"
+#include "platform/file_system.h"
 
 #include "support/temp_dir.h"
 #include "tag_bytes.h"
@@ -190,6 +191,16 @@ TEST_F(Id3v1File, ShortFilesAndMissingFiles) {
   EXPECT_FALSE(dir.exists("missing.mp3"));
   dir.mkdir("folder.mp3");
   EXPECT_FALSE(WriteId3v1(gbkPath("folder.mp3"), f));
+}
+
+// A read-only file (attribute 1) is not written, whoever runs the program.
+TEST_F(Id3v1File, ReadOnlyFileIsNotWritten) {
+  dir.write("a.mp3", test::Audio(300));
+  ASSERT_TRUE(platform::SetAttributes(gbkPath("a.mp3"), platform::kAttrReadOnly));
+  Id3v1Fields f;
+  f.title = "T";
+  EXPECT_FALSE(WriteId3v1(gbkPath("a.mp3"), f));
+  EXPECT_EQ(dir.read("a.mp3"), test::Audio(300));
 }
 
 }  // namespace

@@ -316,6 +316,17 @@ TEST_F(Id3v2File, ModeBitsCarryOver) {
   EXPECT_EQ(fs::status(p).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
+// A read-only file (attribute 1) is not rewritten, whoever runs the program.
+TEST_F(Id3v2File, ReadOnlyFileIsNotWritten) {
+  dir.write("a.mp3", test::Audio(100));
+  ASSERT_TRUE(platform::SetAttributes(gbkPath("a.mp3"), platform::kAttrReadOnly));
+  Id3v2Fields f;
+  f.title = "abc";
+  EXPECT_FALSE(WriteId3v2(gbkPath("a.mp3"), f));
+  EXPECT_EQ(dir.read("a.mp3"), test::Audio(100));
+  EXPECT_EQ(dir.list(), std::vector<std::string>{"a.mp3"});
+}
+
 TEST_F(Id3v2File, HiddenAndArchiveAttributesCarryOver) {
   dir.write("a.mp3", test::Audio(100));
   if (!platform::SetAttributes(gbkPath("a.mp3"), platform::kAttrHidden | platform::kAttrArchive))

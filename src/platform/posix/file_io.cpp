@@ -36,12 +36,15 @@ class Fd {
   int fd_;
 };
 
-// Opens a regular file (following links); -1 for anything else.
+// Opens a regular file (following links); -1 for anything else. A file without the
+// owner's write permission reads as read-only (attribute 1) and is not opened for
+// writing, even by a process whose privileges would allow it.
 int openRegular(const std::string& native, int flags) {
   const int fd = ::open(native.c_str(), flags | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  const bool writing = (flags & O_ACCMODE) != O_RDONLY;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (writing && !(st.st_mode & S_IWUSR))) {
     ::close(fd);
     return -1;
   }
