@@ -30,7 +30,9 @@ std::optional<Content> readContent(std::string_view path) {
 
 std::string LineOfText(std::string_view text, std::int32_t n, bool skipEmpty, bool complete) {
   if (n < 1) return {};
-  // One walk over the characters: line k starts after the (k-1)-th CR LF pair.
+  // One walk over the bytes: line k starts after the (k-1)-th CR LF pair. CR and LF never
+  // occur inside a GBK or GB18030 character, and a file in another encoding (UTF-8) must
+  // not lose a line end to a lead byte that pairs with it.
   std::int32_t line = 1;
   std::size_t i = 0;
   while (true) {
@@ -38,8 +40,7 @@ std::string LineOfText(std::string_view text, std::int32_t n, bool skipEmpty, bo
     std::size_t textEnd = std::string_view::npos;  // first CR or LF of the line
     bool ended = false;                            // a CR LF closes the line
     while (i < text.size()) {
-      const std::size_t len = GbkCharLength(text, i);
-      if (len == 1 && (text[i] == '\r' || text[i] == '\n')) {
+      if (text[i] == '\r' || text[i] == '\n') {
         if (textEnd == std::string_view::npos) textEnd = i;
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
           i += 2;
@@ -47,7 +48,7 @@ std::string LineOfText(std::string_view text, std::int32_t n, bool skipEmpty, bo
           break;
         }
       }
-      i += len;
+      ++i;
     }
     // The last line of a cut read may go on in the part not read.
     const bool known = ended || complete || textEnd != std::string_view::npos;
@@ -61,11 +62,27 @@ std::string LineOfText(std::string_view text, std::int32_t n, bool skipEmpty, bo
   }
 }
 
+namespace {
+
+// The first byte position of the ASCII tag `tag` from `from` on, letters in any case. The
+// page's bytes are searched as they are: a page need not be GBK, and a lead byte of another
+// encoding must not hide the "<" that follows it.
+std::size_t findTag(std::string_view text, std::string_view tag, std::size_t from) {
+  for (std::size_t i = from; i + tag.size() <= text.size(); ++i) {
+    std::size_t k = 0;
+    while (k < tag.size() && AsciiLower(text[i + k]) == tag[k]) ++k;
+    if (k == tag.size()) return i;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
 std::string TitleOfText(std::string_view text) {
-  const std::size_t open = GbkFind(text, "<title>", 0, true);
+  const std::size_t open = findTag(text, "<title>", 0);
   if (open == std::string_view::npos) return {};
   const std::size_t start = open + 7;
-  const std::size_t close = GbkFind(text, "</title>", start, true);
+  const std::size_t close = findTag(text, "</title>", start);
   if (close == std::string_view::npos) return {};
   return std::string(text.substr(start, close - start));
 }

@@ -60,6 +60,11 @@ TEST(GbkText, ReplaceIsOnePassOnCharacterBoundaries) {
   // 0xD6 0x41 is one character; "A" inside it is not matched.
   EXPECT_EQ(GbkReplace("\xD6" "AxA", "A", "b", 0, false), "\xD6" "Axb");
   EXPECT_EQ(GbkFind("\xD6" "AxA", "A"), 3u);
+  // The digits inside a GB18030 four-byte sequence are not characters of their own.
+  const std::string four = "\x95\x32\x82\x36";
+  EXPECT_EQ(GbkReplace(four + "2", "2", "_", 0, false), four + "_");
+  EXPECT_EQ(GbkFindLast("6" + four, "6"), 0u);
+  EXPECT_EQ(GbkLeft(four + "ab", 2), four + "a");
 }
 
 TEST(GbkText, NumbersTypedByTheUser) {

@@ -37,6 +37,10 @@ TEST(LineOfText, Cases) {
       {"a line stops at a bare CR", "a\rb\r\nc", 1, false, true, "a"},
       {"no trimming", " a \r\nb", 1, false, true, " a "},
       {"chinese line", G("第一行\r\n第二行"), 2, false, true, G("第二行")},
+      // Bytes of another encoding (UTF-8) are no GBK characters: a lead byte does not take
+      // the CR after it.
+      {"UTF-8 line of odd length", "\xE4\xB8\xAD\r\nabc", 1, false, true, "\xE4\xB8\xAD"},
+      {"line after a UTF-8 line", "\xE4\xB8\xAD\r\nabc", 2, false, true, "abc"},
       {"empty file", "", 1, false, true, ""},
       {"cut read: the last line is not taken", "ab\r\ncd", 2, false, false, ""},
       {"cut read: earlier lines are", "ab\r\ncd", 1, false, false, "ab"},
@@ -60,6 +64,8 @@ TEST(TitleOfText, Cases) {
       {"closing tag before the opening one", "</title><title>Hi</title>", "Hi"},
       {"empty title", "<title></title>", ""},
       {"chinese title", G("<title>我的主页</title>"), G("我的主页")},
+      {"UTF-8 title of odd length", "<title>\xE4\xB8\xAD</title>", "\xE4\xB8\xAD"},
+      {"UTF-8 bytes before the tag", "\xE4\xB8\xAD<title>ok</title>", "ok"},
   };
   for (const auto& c : cases) EXPECT_EQ(TitleOfText(c.text), c.expected) << c.name;
 }
