@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -195,6 +196,37 @@ class WindowLayoutTest : public QObject {
     w2->center().SetAutomaticAnswer(kIdYes);
     QVERIFY(w2->close());
     QVERIFY(!w2->center().TrayIconInstalled());
+  }
+
+  // Panel buttons and toolbar buttons share one click sound; a toolbar click plays it
+  // even when its command then refuses.
+  void panelAndToolbarClicksPlayTheClickSound() {
+    auto w = OpenWindow(settingsPath());
+    const int before = w->center().ClickSoundsPlayed();
+    QTest::mouseClick(Find<QToolButton>(*w, u"超级按钮常用"), Qt::LeftButton);
+    QCOMPARE(w->center().ClickSoundsPlayed(), before + 1);
+    QTest::mouseClick(Find<QToolButton>(*w, u"超级按钮常用"), Qt::LeftButton);  // folds the area
+    QCOMPARE(w->center().ClickSoundsPlayed(), before + 2);
+    const auto actions = Find<QToolBar>(*w, u"工具条")->actions();
+    QVERIFY(RunAndWait(*w, [&] { actions[0]->trigger(); }));  // empty list: refused
+    QCOMPARE(U(w->center().Popups().back().title), std::string("尚未载入文件名"));
+    QCOMPARE(w->center().ClickSoundsPlayed(), before + 3);
+    // The menu's commands play nothing.
+    w->Action(QStringLiteral("&4、自动列宽"))->trigger();
+    QCOMPARE(w->center().ClickSoundsPlayed(), before + 3);
+  }
+
+  // Hidden to the tray, the window can still be closed from the tray's menu, and the
+  // program then ends as with any other exit.
+  void exitFromTheTrayMenuWhileHiddenEndsTheProgram() {
+    auto w = OpenWindow(settingsPath());
+    QTimer::singleShot(0, w.get(), [&w] {
+      w->center().ToggleMainWindow();
+      w->Action(QStringLiteral("&9、退出程序"))->trigger();
+    });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!w->center().TrayIconInstalled());
   }
 
   void toolbarAndMenuCarryTheirTexts() {
