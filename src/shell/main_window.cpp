@@ -6,6 +6,7 @@
 #include "filelist/undo.h"
 #include "platform/file_system.h"
 #include "platform/text_codec.h"
+#include "shell/background_music.h"
 #include "shell/drop_target.h"
 #include "shell/file_list_model.h"
 #include "shell/notify/notification_center.h"
@@ -106,6 +107,7 @@ MainWindow::MainWindow(Options options, QWidget* parent)
   setWindowTitle(QStringLiteral("Quenby系列之Corvanel v1.5.5.1209"));
   setWindowIcon(makeWindowIcon());
   center_ = new NotificationCenter(this);
+  music_ = new BackgroundMusic(this);
   notifier_ = std::make_unique<QtNotifier>(this, *center_, static_cast<BusyIndicators&>(*this));
   ws_ = std::make_unique<Workspace>(*notifier_);
   ws_->loadFilesCommand = [this] {
@@ -250,7 +252,10 @@ void MainWindow::buildPanelStrip() {
     b->setFixedHeight(kStripHeight - 4);
     b->setMinimumWidth(36);
     b->setVisible(def.shown);
-    connect(b, &QToolButton::clicked, this, [this, b] { SelectPanel(b); });
+    connect(b, &QToolButton::clicked, this, [this, b] {
+      center_->PlayClickSound();
+      SelectPanel(b);
+    });
     row->addWidget(b);
     panelButtons_.push_back(b);
   }
@@ -409,7 +414,12 @@ void MainWindow::buildToolbar() {
     a->setObjectName(QStringLiteral("工具条%1").arg(number++));
     if (!item.caption) continue;
     a->setToolTip(S(item.tip));
-    if (item.command) connect(a, &QAction::triggered, this, [command = item.command] { command(); });
+    // The click sound comes first, also when the command then refuses.
+    if (item.command)
+      connect(a, &QAction::triggered, this, [this, command = item.command] {
+        center_->PlayClickSound();
+        command();
+      });
     else a->setEnabled(false);
   }
 }
@@ -440,7 +450,7 @@ void MainWindow::buildSwitches() {
   });
   add(u"&3、保持前端", u"保持前端", u"是否保持", u"真", R::TickIfTrue, false, [this](bool on) { setKeepOnTop(on); });
   add(u"&1、禁止播放", u"背景音乐", u"是否播放", u"假", R::TickIfTrue, false,
-      [this](bool off) { playCount_ = off ? 2 : 0; });
+      [this](bool off) { music_->SetPlayCount(off ? 2 : 0); });
   add(u"&1、图像预览", u"即时预览", u"图像预览", u"真", R::TickUnlessFalse, false, {});
   add(u"&2、音乐预览", u"即时预览", u"音乐预览", u"真", R::TickUnlessFalse, false, {});
   add(u"&3、文本预览", u"即时预览", u"文本预览", u"真", R::TickUnlessFalse, false, {});
@@ -567,6 +577,9 @@ void MainWindow::LayoutMainWindow() {
   status_->setGeometry(0, clientHeight - kStatusHeight, clientWidth, kStatusHeight);
   const QRect part = status_->PartRect(3);
   progress_->setGeometry(part.adjusted(2, 2, -2, -2));
+  // Shown for the whole operation that showed it, paused or resumed included: hiding it
+  // whenever a layout pass meets a state other than running would lose the progress of an
+  // operation that is still going on after a pause.
   progress_->setVisible(progressShown_);
 
   for (BusyPictureBox* box : {busyRefresh_, busyRename_}) {
@@ -637,6 +650,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   stopWorker();
   event->accept();
+  // The program ends with its window, also when the window was hidden to the tray and
+  // the close came from the tray's menu (no visible window is left to close then).
+  QCoreApplication::quit();
 }
 
 void MainWindow::setKeepOnTop(bool on) {
@@ -645,6 +661,8 @@ void MainWindow::setKeepOnTop(bool on) {
   setWindowFlag(Qt::WindowStaysOnTopHint, on);
   if (shown) show();
 }
+
+int MainWindow::BackgroundPlayCount() const { return music_->PlayCount(); }
 
 bool MainWindow::KeepOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 

@@ -34,6 +34,7 @@ class QTreeView;
 
 namespace corvanel::shell {
 
+class BackgroundMusic;
 class BusyPictureBox;
 class FileListModel;
 class NotificationCenter;
@@ -89,7 +90,7 @@ class MainWindow final : public QMainWindow, private BusyIndicators {
   QTimer& RefreshTimer() { return refreshTimer_; }
   bool KeepOnTop() const;
   // 0 loop, 2 none: the play count of the background tune.
-  int BackgroundPlayCount() const { return playCount_; }
+  int BackgroundPlayCount() const;
 
  Q_SIGNALS:
   void operationFinished();
@@ -167,7 +168,7 @@ class MainWindow final : public QMainWindow, private BusyIndicators {
   std::vector<std::function<void()>> exampleRefreshers_;
   bool progressShown_ = false;
   bool suppressTreeRead_ = false;
-  int playCount_ = 0;
+  BackgroundMusic* music_ = nullptr;
 };
 
 }  // namespace corvanel::shell

@@ -20,12 +20,19 @@ void LinkLabel::mousePressEvent(QMouseEvent* event) {
   QLabel::mousePressEvent(event);
 }
 
-void RightClickFilter::Watch(QWidget* widget) { widget->installEventFilter(this); }
+void RightClickFilter::Watch(QWidget* widget) {
+  owners_.insert(widget, widget);
+  widget->installEventFilter(this);
+  for (QWidget* child : widget->findChildren<QWidget*>()) {
+    owners_.insert(child, widget);
+    child->installEventFilter(this);
+  }
+}
 
 bool RightClickFilter::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-    Q_EMIT rightClicked(static_cast<QWidget*>(watched));
+    Q_EMIT rightClicked(owners_.value(watched, static_cast<QWidget*>(watched)));
     return true;
   }
   if (event->type() == QEvent::ContextMenu) return true;

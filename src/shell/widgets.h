@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
@@ -27,7 +28,8 @@ class LinkLabel final : public QLabel {
   void mousePressEvent(QMouseEvent* event) override;
 };
 
-// Reports right-button presses on any widget it is installed on.
+// Reports right-button presses on any widget it is installed on, including presses on
+// the widget's own children (the text field inside a date box), reported as the widget.
 class RightClickFilter final : public QObject {
   Q_OBJECT
  public:
@@ -38,6 +40,9 @@ class RightClickFilter final : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QHash<QObject*, QWidget*> owners_;
 };
 
 // Reports when a widget loses the keyboard focus.

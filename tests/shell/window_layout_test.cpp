@@ -2,10 +2,13 @@
 #include "window_fixture.h"
 
 #include "platform/text_codec.h"
+#include "shell/background_music.h"
 
 #include <QAction>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTimer>
+#include <QtEndian>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -195,6 +198,57 @@ class WindowLayoutTest : public QObject {
     w2->center().SetAutomaticAnswer(kIdYes);
     QVERIFY(w2->close());
     QVERIFY(!w2->center().TrayIconInstalled());
+  }
+
+  // The looped tune is audible and silent at both ends, so the loop joins without a click.
+  void backgroundTuneIsALoopableClip() {
+    const QByteArray wav = shell::BackgroundTuneWav();
+    QCOMPARE(wav.left(4), QByteArray("RIFF"));
+    const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(wav.constData() + at); };
+    const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(wav.constData() + at); };
+    QCOMPARE(u16(20), quint16(1));  // PCM
+    QCOMPARE(u16(34), quint16(16));
+    const quint32 data = u32(40);
+    QCOMPARE(data, quint32(wav.size() - 44));
+    const quint32 frameBytes = u16(32);
+    QVERIFY(data / frameBytes > u32(24));  // longer than a second
+    QCOMPARE(qFromLittleEndian<qint16>(wav.constData() + 44), qint16(0));
+    QCOMPARE(qFromLittleEndian<qint16>(wav.constData() + wav.size() - 2), qint16(0));
+    int loudest = 0;
+    for (quint32 i = 0; i < data; i += 2)
+      loudest = std::max(loudest, std::abs(int(qFromLittleEndian<qint16>(wav.constData() + 44 + i))));
+    QVERIFY(loudest > 2000);
+  }
+
+  // Panel buttons and toolbar buttons share one click sound; a toolbar click plays it
+  // even when its command then refuses.
+  void panelAndToolbarClicksPlayTheClickSound() {
+    auto w = OpenWindow(settingsPath());
+    const int before = w->center().ClickSoundsPlayed();
+    QTest::mouseClick(Find<QToolButton>(*w, u"超级按钮常用"), Qt::LeftButton);
+    QCOMPARE(w->center().ClickSoundsPlayed(), before + 1);
+    QTest::mouseClick(Find<QToolButton>(*w, u"超级按钮常用"), Qt::LeftButton);  // folds the area
+    QCOMPARE(w->center().ClickSoundsPlayed(), before + 2);
+    const auto actions = Find<QToolBar>(*w, u"工具条")->actions();
+    QVERIFY(RunAndWait(*w, [&] { actions[0]->trigger(); }));  // empty list: refused
+    QCOMPARE(U(w->center().Popups().back().title), std::string("尚未载入文件名"));
+    QCOMPARE(w->center().ClickSoundsPlayed(), before + 3);
+    // The menu's commands play nothing.
+    w->Action(QStringLiteral("&4、自动列宽"))->trigger();
+    QCOMPARE(w->center().ClickSoundsPlayed(), before + 3);
+  }
+
+  // Hidden to the tray, the window can still be closed from the tray's menu, and the
+  // program then ends as with any other exit.
+  void exitFromTheTrayMenuWhileHiddenEndsTheProgram() {
+    auto w = OpenWindow(settingsPath());
+    QTimer::singleShot(0, w.get(), [&w] {
+      w->center().ToggleMainWindow();
+      w->Action(QStringLiteral("&9、退出程序"))->trigger();
+    });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!w->center().TrayIconInstalled());
   }
 
   void toolbarAndMenuCarryTheirTexts() {

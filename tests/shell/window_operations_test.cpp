@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
@@ -309,6 +310,14 @@ class WindowOperationsTest : public QObject {
     QTest::mouseClick(Find<QWidget>(*w, u"选择框属性包含"), Qt::RightButton);
     QCOMPARE(U(w->center().Popups().back().title), std::string("关于属性包含"));
     QVERIFY(!Find<QCheckBox>(*w, u"选择框属性包含")->isChecked());
+
+    // A right click on the date box's text switches between calendar and spin style.
+    auto* date = Find<QDateTimeEdit>(*w, u"日期框");
+    const bool calendar = date->calendarPopup();
+    QTest::mouseClick(date->findChild<QLineEdit*>(), Qt::RightButton, {}, QPoint(4, 4));
+    QCOMPARE(date->calendarPopup(), !calendar);
+    QTest::mouseClick(date, Qt::RightButton, {}, QPoint(4, 4));
+    QCOMPARE(date->calendarPopup(), calendar);
 
     selectPanel(*w, u"超级按钮替换");
     QTest::mouseClick(Find<QWidget>(*w, u"链接框全局替换"), Qt::LeftButton);

@@ -388,6 +388,8 @@ void NotificationCenter::SetLinkOpener(std::function<void(const std::string&)> o
   d_->linkOpener = std::move(opener);
 }
 
+void NotificationCenter::PlayClickSound() { d_->sounds.PlayClick(); }
+
 int NotificationCenter::PopupSoundsPlayed() const { return d_->sounds.PopupPlays(); }
 int NotificationCenter::ClickSoundsPlayed() const { return d_->sounds.ClickPlays(); }
 

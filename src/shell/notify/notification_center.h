@@ -101,6 +101,8 @@ class NotificationCenter : public QObject {
   // and what opens a clicked popup's link (OpenInExplorer by default).
   void SetUpdateNoticeDraw(std::function<int()> draw);
   void SetLinkOpener(std::function<void(const std::string&)> opener);
+  // The short click sound shared by the panel buttons, the toolbar and clicked popup links.
+  void PlayClickSound();
   // How often the popup sound and the click sound were started.
   int PopupSoundsPlayed() const;
   int ClickSoundsPlayed() const;
