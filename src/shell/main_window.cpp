@@ -187,7 +187,10 @@ void MainWindow::buildClientArea() {
   tabs_->setObjectName(QStringLiteral("选择夹"));
   tabs_->setFrameShape(QFrame::NoFrame);
   PageContext context{*notifier_, this, [this](const std::string& t) { openAddress(t); },
-                      [this](std::function<void()> f) { exampleRefreshers_.push_back(std::move(f)); }};
+                      [this](std::function<void()> f) { exampleRefreshers_.push_back(std::move(f)); },
+                      ws_.get(),
+                      [this] { return list_ && list_->currentIndex().isValid() ? list_->currentIndex().row() : -1; },
+                      [this](std::function<void()> work) { return startOperation(std::move(work)); }};
   for (int page = 0; page < kPageCount; ++page) tabs_->addWidget(BuildPage(page, context));
   connect(tabs_, &QStackedWidget::currentChanged, this, [this](int) { FitPanelArea(); });
 

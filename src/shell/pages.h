@@ -6,6 +6,7 @@
 
 #include "engine/controls.h"
 #include "engine/notifier.h"
+#include "engine/workspace.h"
 
 #include <QRect>
 #include <QString>
@@ -26,6 +27,14 @@ struct PageContext {
   std::function<void(const std::string& gbkTarget)> openAddress;
   // Registers a refresh of the page's example line, run by start-up.
   std::function<void(std::function<void()>)> addExampleRefresh;
+  // The shared state (the list, RunState); read on the window thread only while no
+  // operation runs, otherwise through runOperation.
+  Workspace* workspace = nullptr;
+  // The list's current row (0-based), -1 when none.
+  std::function<int()> currentRow;
+  // Runs `work` on a worker as a long operation (refused with a balloon while another one
+  // runs); false when refused.
+  std::function<bool(std::function<void()>)> runOperation;
 };
 
 using PageBuilder = void (*)(PageContext& context, QWidget* page, QGroupBox* mainBox);
