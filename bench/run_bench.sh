@@ -25,7 +25,7 @@ median_of() {  # runs a command $runs times, prints the median of what it prints
 
 # Elapsed milliseconds of a run, from its summary ("总耗时 X 单位").
 run_ms() {
-  "$cli" "$@" 2>/dev/null | awk '/总耗时/ {v=$2; u=$3; if (u=="秒") v*=1000; else if (u=="分") v*=60000; else if (u=="时") v*=3600000; print v; exit}'
+  "$cli" "$@" 2>/dev/null | awk '/总耗时/ {sub(/\r$/, ""); v=$2; u=$3; if (u=="秒") v*=1000; else if (u=="分") v*=60000; else if (u=="时") v*=3600000; print v; exit}'
 }
 
 read -r list_ms list_rss < <("$bare" time "$runs" "$cli" list "$dir")
