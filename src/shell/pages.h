@@ -66,5 +66,10 @@ void WriteWidgets(QWidget* page, const PanelSettings& settings);
 // The builders of the pages that have their controls.
 void BuildFilterPage(PageContext& context, QWidget* page, QGroupBox* mainBox);
 void BuildReplacePage(PageContext& context, QWidget* page, QGroupBox* mainBox);
+void BuildDeletePage(PageContext& context, QWidget* page, QGroupBox* mainBox);
+void BuildClearPage(PageContext& context, QWidget* page, QGroupBox* mainBox);
+void BuildInsertPage(PageContext& context, QWidget* page, QGroupBox* mainBox);
+void BuildSwapPage(PageContext& context, QWidget* page, QGroupBox* mainBox);
+void BuildOtherPage(PageContext& context, QWidget* page, QGroupBox* mainBox);
 
 }  // namespace corvanel::shell

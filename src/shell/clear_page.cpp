@@ -1,0 +1,83 @@
+// The 清除 page: the object radios, the character class boxes, the two help links and the
+// handler that keeps "all half-width" and "all full-width" from being cleared together.
+#include "engine/clear_panel.h"
+#include "shell/pages.h"
+#include "shell/widgets.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace corvanel::shell {
+
+namespace {
+
+QCheckBox* check(QWidget* parent, const char16_t* name, const char16_t* caption, QRect r) {
+  auto* b = new QCheckBox(QString::fromUtf16(caption), parent);
+  b->setObjectName(QString::fromUtf16(name));
+  b->setGeometry(r);
+  return b;
+}
+
+}  // namespace
+
+void BuildClearPage(PageContext& context, QWidget* page, QGroupBox* box) {
+  Notifier& n = context.notifier;
+  auto* link = new LinkLabel(QStringLiteral("清除"), box);
+  link->setObjectName(QStringLiteral("链接框全局清除"));
+  link->setGeometry(8, 0, 28, 16);
+  auto* exampleLink = new LinkLabel(QStringLiteral("全半角示例"), box);
+  exampleLink->setObjectName(QStringLiteral("链接框清除全半角示例"));
+  exampleLink->setGeometry(44, 0, 64, 16);
+
+  auto* target = new QLabel(QStringLiteral("清除对象："), box);
+  target->setGeometry(8, 20, 64, 20);
+  const struct {
+    const char16_t* name;
+    const char16_t* caption;
+    int left, width;
+  } radios[] = {{u"单选框清除文件名", u"全部文件名", 72, 92},
+                {u"单选框清除主名", u"仅主名", 168, 68},
+                {u"单选框清除扩展名", u"仅扩展名", 240, 80}};
+  for (const auto& r : radios) {
+    auto* b = new QRadioButton(QString::fromUtf16(r.caption), box);
+    b->setObjectName(QString::fromUtf16(r.name));
+    b->setGeometry(r.left, 20, r.width, 20);
+  }
+
+  // Half-width classes on the left, their full-width partners beside them, letter case on
+  // the right.
+  auto* half = check(box, u"选择框清除半角字符", u"清除半角字符", QRect(8, 46, 104, 20));
+  auto* full = check(box, u"选择框清除全角字符", u"清除全角字符", QRect(116, 46, 104, 20));
+  check(box, u"选择框清除半角数字", u"清除半角数字", QRect(8, 70, 104, 20));
+  check(box, u"选择框清除全角数字", u"清除全角数字", QRect(116, 70, 104, 20));
+  check(box, u"选择框清除半角字母", u"清除半角字母", QRect(8, 94, 104, 20));
+  check(box, u"选择框清除全角字母", u"清除全角字母", QRect(116, 94, 104, 20));
+  check(box, u"选择框清除半角符号", u"清除半角符号", QRect(8, 118, 104, 20));
+  check(box, u"选择框清除全角符号", u"清除全角符号", QRect(116, 118, 104, 20));
+  check(box, u"选择框清除大写字母", u"清除大写字母", QRect(224, 46, 104, 20));
+  check(box, u"选择框清除小写字母", u"清除小写字母", QRect(224, 70, 104, 20));
+
+  auto exclusion = [&n, half, full] {
+    ClearSettings s;
+    s.halfWidth = half->isChecked();
+    s.fullWidth = full->isChecked();
+    if (const auto warning = ClearWidthExclusion(s)) {
+      full->setChecked(s.fullWidth);
+      n.TrayBalloon(warning->title, warning->text, warning->icon);
+    }
+  };
+  QObject::connect(half, &QCheckBox::clicked, page, exclusion);
+  QObject::connect(full, &QCheckBox::clicked, page, exclusion);
+  QObject::connect(link, &LinkLabel::clicked, page, [&n] {
+    const Refusal help = ClearHelp();
+    n.TrayBalloon(help.title, help.text, help.icon);
+  });
+  QObject::connect(exampleLink, &LinkLabel::clicked, page, [&n] {
+    const Refusal help = ClearWidthExampleHelp();
+    n.TrayBalloon(help.title, help.text, help.icon);
+  });
+}
+
+}  // namespace corvanel::shell

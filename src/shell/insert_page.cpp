@@ -1,0 +1,63 @@
+// The 插入 page: the object radios, the direction, the character position and the text.
+#include "engine/insert_panel.h"
+#include "shell/pages.h"
+#include "shell/widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+namespace corvanel::shell {
+
+void BuildInsertPage(PageContext& context, QWidget* page, QGroupBox* box) {
+  Notifier& n = context.notifier;
+  auto* link = new LinkLabel(QStringLiteral("插入更名"), box);
+  link->setObjectName(QStringLiteral("链接框全局插入"));
+  link->setGeometry(8, 0, 52, 16);
+
+  auto* target = new QLabel(QStringLiteral("插入对象："), box);
+  target->setGeometry(8, 20, 64, 20);
+  const struct {
+    const char16_t* name;
+    const char16_t* caption;
+    int left, width;
+  } radios[] = {{u"单选框插入文件名", u"全部文件名", 72, 92},
+                {u"单选框插入主名", u"仅主名", 168, 68},
+                {u"单选框插入扩展名", u"仅扩展名", 240, 80}};
+  for (const auto& r : radios) {
+    auto* b = new QRadioButton(QString::fromUtf16(r.caption), box);
+    b->setObjectName(QString::fromUtf16(r.name));
+    b->setGeometry(r.left, 20, r.width, 20);
+  }
+  auto* skip = new QCheckBox(QStringLiteral("越位则不插入"), box);
+  skip->setObjectName(QStringLiteral("选择框全部越位不插"));
+  skip->setGeometry(344, 20, 112, 20);
+
+  auto* direction = new QComboBox(box);
+  direction->setObjectName(QStringLiteral("组合框全部插入方向"));
+  direction->setGeometry(8, 47, 96, 22);
+  auto* at = new QLabel(QStringLiteral("在第"), box);
+  at->setGeometry(110, 48, 28, 20);
+  auto* position = new QLineEdit(box);
+  position->setObjectName(QStringLiteral("编辑框全部插入位置"));
+  position->setGeometry(138, 47, 44, 22);
+  position->setAlignment(Qt::AlignCenter);
+  position->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), position));
+  auto* insertHere = new QLabel(QStringLiteral("个字符处插入"), box);
+  insertHere->setGeometry(186, 48, 80, 20);
+  auto* text = new QLineEdit(box);
+  text->setObjectName(QStringLiteral("编辑框全部插入字符"));
+  text->setGeometry(268, 47, 188, 22);
+
+  QObject::connect(link, &LinkLabel::clicked, page, [&n] {
+    const Refusal help = InsertHelp();
+    n.TrayBalloon(help.title, help.text, help.icon);
+  });
+}
+
+}  // namespace corvanel::shell
