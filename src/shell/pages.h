@@ -66,5 +66,8 @@ void WriteWidgets(QWidget* page, const PanelSettings& settings);
 // The builders of the pages that have their controls.
 void BuildFilterPage(PageContext& context, QWidget* page, QGroupBox* mainBox);
 void BuildReplacePage(PageContext& context, QWidget* page, QGroupBox* mainBox);
+void BuildCommonPage(PageContext& context, QWidget* page, QGroupBox* mainBox);
+void BuildCasePage(PageContext& context, QWidget* page, QGroupBox* mainBox);
+void BuildPinyinPage(PageContext& context, QWidget* page, QGroupBox* mainBox);
 
 }  // namespace corvanel::shell
