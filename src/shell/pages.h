@@ -71,5 +71,8 @@ void BuildClearPage(PageContext& context, QWidget* page, QGroupBox* mainBox);
 void BuildInsertPage(PageContext& context, QWidget* page, QGroupBox* mainBox);
 void BuildSwapPage(PageContext& context, QWidget* page, QGroupBox* mainBox);
 void BuildOtherPage(PageContext& context, QWidget* page, QGroupBox* mainBox);
+void BuildCommonPage(PageContext& context, QWidget* page, QGroupBox* mainBox);
+void BuildCasePage(PageContext& context, QWidget* page, QGroupBox* mainBox);
+void BuildPinyinPage(PageContext& context, QWidget* page, QGroupBox* mainBox);
 
 }  // namespace corvanel::shell

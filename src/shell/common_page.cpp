@@ -1,0 +1,143 @@
+// The 常用 page: the main-name and extension groups above the numbering group, with the
+// focus moves, the symbol check and the number example.
+#include "engine/common_panel.h"
+#include "shell/pages.h"
+#include "shell/text.h"
+#include "shell/widgets.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+namespace corvanel::shell {
+
+namespace {
+
+QRadioButton* radio(QWidget* parent, const char16_t* name, const char16_t* caption, QRect r) {
+  auto* b = new QRadioButton(QString::fromUtf16(caption), parent);
+  b->setObjectName(QString::fromUtf16(name));
+  b->setGeometry(r);
+  return b;
+}
+
+QCheckBox* check(QWidget* parent, const char16_t* name, const char16_t* caption, QRect r) {
+  auto* b = new QCheckBox(QString::fromUtf16(caption), parent);
+  b->setObjectName(QString::fromUtf16(name));
+  b->setGeometry(r);
+  return b;
+}
+
+QLineEdit* edit(QWidget* parent, const char16_t* name, QRect r) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(QString::fromUtf16(name));
+  e->setGeometry(r);
+  return e;
+}
+
+void label(QWidget* parent, const char16_t* caption, QRect r) {
+  auto* l = new QLabel(QString::fromUtf16(caption), parent);
+  l->setGeometry(r);
+}
+
+void integerOnly(QLineEdit* e) {
+  e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), e));
+}
+
+CommonSettings readSettings(const QWidget* page) {
+  auto settings = PanelTable()[kPageCommon].makeSettings();
+  ReadWidgets(page, *settings);
+  return *settings->As<CommonSettings>();
+}
+
+}  // namespace
+
+void BuildCommonPage(PageContext& context, QWidget* page, QGroupBox* box) {
+  Notifier& n = context.notifier;
+
+  auto* mainGroup = new QGroupBox(page);
+  mainGroup->setObjectName(QStringLiteral("分组框设置主名"));
+  mainGroup->setGeometry(0, 0, 205, 140);
+  auto* mainLink = new LinkLabel(QStringLiteral("设置主名"), mainGroup);
+  mainLink->setObjectName(QStringLiteral("链接框设置主名"));
+  mainLink->setGeometry(8, 0, 52, 16);
+  radio(mainGroup, u"单选框主名不变", u"主名保持不变", QRect(8, 20, 192, 20));
+  radio(mainGroup, u"单选框原主名递增", u"在原主名的基础上递增重命名", QRect(8, 44, 192, 20));
+  radio(mainGroup, u"单选框新主名递增", u"在新主名的基础上递增重命名", QRect(8, 68, 192, 20));
+  label(mainGroup, u"新主名：", QRect(8, 99, 52, 20));
+  edit(mainGroup, u"编辑框主名", QRect(60, 98, 136, 22));
+
+  auto* extGroup = new QGroupBox(page);
+  extGroup->setObjectName(QStringLiteral("分组框设置扩展名"));
+  extGroup->setGeometry(210, 0, 205, 140);
+  auto* extLink = new LinkLabel(QStringLiteral("设置扩展名"), extGroup);
+  extLink->setObjectName(QStringLiteral("链接框设置扩展名"));
+  extLink->setGeometry(8, 0, 64, 16);
+  radio(extGroup, u"单选框扩展名不变", u"扩展名保持不变", QRect(8, 20, 192, 20));
+  radio(extGroup, u"单选框原扩展名递增", u"在原扩展名的基础上递增重命名", QRect(8, 44, 192, 20));
+  radio(extGroup, u"单选框新扩展名递增", u"在新扩展名的基础上递增重命名", QRect(8, 68, 192, 20));
+  radio(extGroup, u"单选框扩展名统一命名", u"扩展名统一命名：", QRect(8, 99, 120, 20));
+  edit(extGroup, u"编辑框扩展名", QRect(128, 98, 68, 22));
+
+  box->setTitle(QStringLiteral("设置递增的执行方式"));
+  check(box, u"选择框递增左边", u"从左边递增(否则从右边递增)", QRect(8, 18, 200, 20));
+  check(box, u"选择框递增字母", u"以字母递增(否则数字递增)", QRect(8, 40, 200, 20));
+  check(box, u"选择框递增大写", u"递增文本到大写", QRect(8, 62, 200, 20));
+  check(box, u"选择框数位相等", u"若数字递增则强制位数相等", QRect(8, 84, 200, 20));
+  check(box, u"选择框数字到金额", u"数字大写时到金额(否则常规大写)", QRect(210, 18, 200, 20));
+  check(box, u"选择框数字到简体", u"数字大写时到简体(否则繁体)", QRect(210, 40, 200, 20));
+  auto* attach = check(box, u"选择框附加符号", u"附加于递增文本的符号：", QRect(210, 62, 150, 20));
+  auto* symbol = edit(box, u"编辑框附加符号", QRect(360, 61, 48, 22));
+  check(box, u"选择框符号于左边", u"符号于递增文本左边", QRect(210, 84, 200, 20));
+
+  label(box, u"开始值：", QRect(8, 113, 48, 20));
+  auto* start = edit(box, u"编辑框数字起始值", QRect(56, 112, 50, 22));
+  integerOnly(start);
+  label(box, u"增加值：", QRect(112, 113, 48, 20));
+  auto* step = edit(box, u"编辑框数字间隔值", QRect(160, 112, 50, 22));
+  integerOnly(step);
+  label(box, u"位数：", QRect(216, 113, 36, 20));
+  auto* digits = edit(box, u"编辑框数字位数", QRect(252, 112, 44, 22));
+  label(box, u"示例：", QRect(302, 113, 36, 20));
+  auto* example = edit(box, u"编辑框数字示例", QRect(338, 112, 70, 22));
+  example->setReadOnly(true);
+
+  // Group help.
+  QObject::connect(mainLink, &LinkLabel::clicked, page, [&n] {
+    const Refusal help = CommonMainHelp();
+    n.TrayBalloon(help.title, help.text, help.icon);
+  });
+  QObject::connect(extLink, &LinkLabel::clicked, page, [&n] {
+    const Refusal help = CommonExtHelp();
+    n.TrayBalloon(help.title, help.text, help.icon);
+  });
+
+  // A click on an option that needs a text puts the keyboard focus into that text's box.
+  for (const char16_t* name : {u"单选框新主名递增", u"单选框新扩展名递增", u"单选框扩展名统一命名", u"选择框附加符号"}) {
+    auto* button = page->findChild<QAbstractButton*>(QString::fromUtf16(name));
+    const std::string target(CommonFocusTarget(QString::fromUtf16(name).toStdString()));
+    auto* targetBox = page->findChild<QLineEdit*>(QString::fromStdString(target));
+    QObject::connect(button, &QAbstractButton::clicked, page, [targetBox] {
+      if (targetBox) targetBox->setFocus(Qt::OtherFocusReason);
+    });
+  }
+
+  // An attached symbol may not stay empty.
+  auto* focus = new FocusOutFilter(page);
+  focus->Watch(symbol);
+  QObject::connect(focus, &FocusOutFilter::focusLost, page, [&n, page, attach] {
+    if (const auto warning = CheckSymbolOnFocusLoss(readSettings(page))) {
+      attach->setChecked(false);
+      n.TrayBalloon(warning->title, warning->text, warning->icon);
+    }
+  });
+
+  // The example shows the run's second number.
+  auto refresh = [page, example] { example->setText(FromGbk(UpdateNumberExample(readSettings(page)))); };
+  for (QLineEdit* e : {start, step, digits}) QObject::connect(e, &QLineEdit::textChanged, page, refresh);
+  if (context.addExampleRefresh) context.addExampleRefresh(refresh);
+}
+
+}  // namespace corvanel::shell
