@@ -66,5 +66,7 @@ void WriteWidgets(QWidget* page, const PanelSettings& settings);
 // The builders of the pages that have their controls.
 void BuildFilterPage(PageContext& context, QWidget* page, QGroupBox* mainBox);
 void BuildReplacePage(PageContext& context, QWidget* page, QGroupBox* mainBox);
+void BuildMediaPage(PageContext& context, QWidget* page, QGroupBox* mainBox);
+void BuildEnhancedPage(PageContext& context, QWidget* page, QGroupBox* mainBox);
 
 }  // namespace corvanel::shell
