@@ -25,8 +25,8 @@ const std::vector<PageLayout>& PageLayouts() {
       {kPageCase, QStringLiteral("分组框大小写"), QRect(0, 0, 272, 120), BuildCasePage},
       {kPageClear, QStringLiteral("分组框清除"), QRect(0, 0, 336, 152), BuildClearPage},
       {kPageInsert, QStringLiteral("分组框插入"), QRect(0, 0, 464, 80), BuildInsertPage},
-      {kPageEnhanced, QStringLiteral("分组框文件时间"), QRect(0, 48, 464, 176), nullptr},
-      {kPageMedia, QStringLiteral("分组框MP3标签"), QRect(1, 0, 338, 313), nullptr},
+      {kPageEnhanced, QStringLiteral("分组框文件时间"), QRect(0, 48, 464, 176), BuildEnhancedPage},
+      {kPageMedia, QStringLiteral("分组框MP3标签"), QRect(1, 0, 338, 313), BuildMediaPage},
       {kPageSwap, QStringLiteral("分组框互调文本"), QRect(0, 0, 440, 88), BuildSwapPage},
       {kPagePinyin, QStringLiteral("分组框汉字转拼音"), QRect(0, 0, 514, 84), BuildPinyinPage},
       {kPageOther, QStringLiteral("分组框其他"), QRect(0, 0, 403, 78), BuildOtherPage},
@@ -91,6 +91,19 @@ QDateTime toDateTime(const platform::FileTimeValue& t) {
   return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second, t.milliseconds));
 }
 
+// Write-list item texts: the caption, then "：" and the value when there is one.
+constexpr QChar kFullWidthColon(0xFF1A);
+
+QString writeItemCaption(const QString& text) {
+  const qsizetype colon = text.indexOf(kFullWidthColon);
+  return colon < 0 ? text : text.left(colon);
+}
+
+QString writeItemValue(const QString& text) {
+  const qsizetype colon = text.indexOf(kFullWidthColon);
+  return colon < 0 ? QString() : text.mid(colon + 1);
+}
+
 }  // namespace
 
 void ReadWidgets(const QWidget* page, PanelSettings& settings) {
@@ -120,10 +133,16 @@ void ReadWidgets(const QWidget* page, PanelSettings& settings) {
         }
         break;
       case ControlKind::WriteList:
+        // One name holds both the checks and the values (item text after the caption).
         if (auto* l = qobject_cast<QListWidget*>(w)) {
-          std::vector<std::string> texts;
-          for (int i = 0; i < l->count(); ++i) texts.push_back(GbkOf(l->item(i)->text()));
-          settings.Set(info.name, texts);
+          std::vector<bool> checks;
+          std::vector<std::string> values;
+          for (int i = 0; i < l->count(); ++i) {
+            checks.push_back(l->item(i)->checkState() == Qt::Checked);
+            values.push_back(GbkOf(writeItemValue(l->item(i)->text())));
+          }
+          settings.Set(info.name, checks);
+          settings.Set(info.name, values);
         }
         break;
     }
@@ -156,10 +175,19 @@ void WriteWidgets(QWidget* page, const PanelSettings& settings) {
           l->item(i)->setCheckState(checks[static_cast<std::size_t>(i)] ? Qt::Checked : Qt::Unchecked);
         }
       } else if (std::holds_alternative<std::vector<std::string>>(value)) {
-        l->clear();
-        for (const auto& text : std::get<std::vector<std::string>>(value)) {
-          auto* item = new QListWidgetItem(FromGbk(text), l);
-          item->setFlags(item->flags() | Qt::ItemIsEditable);
+        // A write list: each item shows its caption, then "：" and the value when there
+        // is one. Its checks cannot be read back under the shared name and are kept.
+        const auto& values = std::get<std::vector<std::string>>(value);
+        for (int i = l->count(); i < static_cast<int>(info.items.size()); ++i) {
+          auto* item = new QListWidgetItem(QString::fromStdString(info.items[static_cast<std::size_t>(i)]), l);
+          item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+          item->setCheckState(Qt::Unchecked);
+        }
+        for (int i = 0; i < l->count() && i < static_cast<int>(values.size()); ++i) {
+          QListWidgetItem* item = l->item(i);
+          const QString caption = writeItemCaption(item->text());
+          const std::string& v = values[static_cast<std::size_t>(i)];
+          item->setText(v.empty() ? caption : caption + kFullWidthColon + FromGbk(v));
         }
       }
     }

@@ -74,5 +74,7 @@ void BuildOtherPage(PageContext& context, QWidget* page, QGroupBox* mainBox);
 void BuildCommonPage(PageContext& context, QWidget* page, QGroupBox* mainBox);
 void BuildCasePage(PageContext& context, QWidget* page, QGroupBox* mainBox);
 void BuildPinyinPage(PageContext& context, QWidget* page, QGroupBox* mainBox);
+void BuildMediaPage(PageContext& context, QWidget* page, QGroupBox* mainBox);
+void BuildEnhancedPage(PageContext& context, QWidget* page, QGroupBox* mainBox);
 
 }  // namespace corvanel::shell
