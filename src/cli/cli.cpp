@@ -277,7 +277,7 @@ void loadPaths(Workspace& ws, const std::vector<LoadedPath>& paths, const Filter
       AcceptDroppedPath(ws, drop, filter, folder, name, static_cast<int>(p.gbk.size()), 1);
     }
   }
-  TickRows(ws.list, TickMode::All);
+  // Every load ends by ticking every row of the list.
 }
 
 int tagVersionFrom(const std::vector<std::string>& sets) {

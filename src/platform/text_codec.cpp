@@ -131,8 +131,10 @@ bool tableGbkToUtf8(std::string_view in, std::string& out) {
   for (std::size_t i = 0; i < in.size();) {
     const auto b = static_cast<unsigned char>(in[i]);
     if (b < 0x80) {
-      out += static_cast<char>(b);
-      ++i;
+      std::size_t end = i + 1;
+      while (end < in.size() && static_cast<unsigned char>(in[end]) < 0x80) ++end;
+      out.append(in.data() + i, end - i);
+      i = end;
       continue;
     }
     if (b == 0x80 || b == 0xFF || i + 1 >= in.size()) return false;

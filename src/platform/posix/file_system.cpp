@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 
 namespace corvanel::platform {
@@ -123,9 +125,34 @@ std::uint32_t parseDosAttribute(const char* value, ssize_t length) {
 }
 
 // Reads the DOS bits; `present` tells whether the attribute exists at all.
+// getxattrat(2), where the kernel has it (Linux 6.13 and later): reads the attribute of a
+// name relative to the cached folder handle, without walking the whole path again.
+ssize_t getxattrRelative(const std::string& native, char* value, std::size_t size) {
+#ifdef __x86_64__
+  constexpr long kGetxattrat = 464;
+  struct XattrArgs {
+    std::uint64_t value;
+    std::uint32_t size;
+    std::uint32_t flags;
+  };
+  static std::atomic<bool> unavailable{false};
+  if (!unavailable.load(std::memory_order_relaxed)) {
+    const RelativePath p = relative(native, primaryCache());
+    if (p.dirFd != AT_FDCWD) {
+      XattrArgs args{reinterpret_cast<std::uintptr_t>(value), static_cast<std::uint32_t>(size), 0};
+      const long n = ::syscall(kGetxattrat, p.dirFd, p.name, AT_SYMLINK_NOFOLLOW, kDosAttributeName,
+                               &args, sizeof args);
+      if (n >= 0 || errno != ENOSYS) return static_cast<ssize_t>(n);
+      unavailable.store(true, std::memory_order_relaxed);
+    }
+  }
+#endif
+  return ::lgetxattr(native.c_str(), kDosAttributeName, value, size);
+}
+
 std::uint32_t readDosBits(const std::string& native, bool* present = nullptr) {
   char value[64];
-  const ssize_t n = ::lgetxattr(native.c_str(), kDosAttributeName, value, sizeof value);
+  const ssize_t n = getxattrRelative(native, value, sizeof value);
   if (present) *present = n >= 0;
   return n > 0 ? parseDosAttribute(value, n) : 0;
 }
