@@ -65,8 +65,13 @@ std::string TypeText(std::string_view extension) {
   static const std::string kNoFormat = Gbk("无格式文件");
   static const std::string kFile = Gbk(" 文件");
   if (extension.empty()) return kNoFormat;
+  // Rows of one load mostly repeat their extension: the last answer is kept per thread.
+  thread_local std::string lastExtension;
+  thread_local std::string lastText;
+  if (!lastText.empty() && extension == lastExtension) return lastText;
   std::string description = platform::FileTypeDescription(extension);
-  if (!description.empty()) return description;
+  lastExtension.assign(extension);
+  if (!description.empty()) return lastText = description;
   std::string out;
   for (std::size_t i = 0; i < extension.size();) {
     const std::size_t len = GbkCharLength(extension, i);
@@ -74,7 +79,7 @@ std::string TypeText(std::string_view extension) {
     else out.append(extension.substr(i, len));
     i += len;
   }
-  return out + kFile;
+  return lastText = out + kFile;
 }
 
 std::string AttributeText(std::uint32_t attributes) {

@@ -1,5 +1,7 @@
 #include "platform/file_time.h"
 
+#include <climits>
+
 namespace corvanel::platform {
 
 // Howard Hinnant's days_from_civil / civil_from_days.
@@ -58,9 +60,14 @@ FileTimeValue FromUnix(std::int64_t seconds, std::uint32_t nanoseconds) {
     rest += 86400;
     --days;
   }
-  std::int64_t y;
-  unsigned m, d;
-  civilFromDays(days, y, m, d);
+  // Files of one folder mostly share their day: the last conversion is kept per thread.
+  thread_local std::int64_t lastDays = INT64_MIN;
+  thread_local std::int64_t y = 0;
+  thread_local unsigned m = 0, d = 0;
+  if (days != lastDays) {
+    civilFromDays(days, y, m, d);
+    lastDays = days;
+  }
   FileTimeValue t;
   t.year = static_cast<std::int32_t>(y);
   t.month = static_cast<std::int32_t>(m);
