@@ -1,5 +1,7 @@
 #include "shell/background_music.h"
 
+#include "shell/notify/notify_sounds.h"
+
 #include <QAudioDevice>
 #include <QDir>
 #include <QMediaDevices>
@@ -17,14 +19,6 @@ namespace {
 constexpr int kSampleRate = 22050;
 constexpr int kNoteMs = 320;
 
-void putU32(QByteArray& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-void putU16(QByteArray& out, std::uint16_t v) {
-  out.append(static_cast<char>(v & 0xFF));
-  out.append(static_cast<char>((v >> 8) & 0xFF));
-}
-
 }  // namespace
 
 QByteArray BackgroundTuneWav() {
@@ -36,23 +30,8 @@ QByteArray BackgroundTuneWav() {
                                   659.25, 587.33, 523.25, 587.33, 523.25, 440.00, 523.25, 0};
   const int noteFrames = kSampleRate * kNoteMs / 1000;
   const int frames = noteFrames * static_cast<int>(std::size(kNotes));
-  const auto dataBytes = static_cast<std::uint32_t>(frames) * 2;
-
-  QByteArray wav;
-  wav.reserve(static_cast<qsizetype>(44 + dataBytes));
-  wav.append("RIFF", 4);
-  putU32(wav, 36 + dataBytes);
-  wav.append("WAVEfmt ", 8);
-  putU32(wav, 16);
-  putU16(wav, 1);  // PCM
-  putU16(wav, 1);  // mono
-  putU32(wav, kSampleRate);
-  putU32(wav, kSampleRate * 2);
-  putU16(wav, 2);
-  putU16(wav, 16);
-  wav.append("data", 4);
-  putU32(wav, dataBytes);
-
+  std::vector<std::int16_t> samples;
+  samples.reserve(static_cast<std::size_t>(frames));
   const double amplitude = 32767.0 * 0.18;
   const int attack = kSampleRate / 200;  // 5 ms
   for (double hz : kNotes) {
@@ -68,10 +47,10 @@ QByteArray BackgroundTuneWav() {
         const double phase = 2 * std::numbers::pi * hz * t;
         sample = amplitude * envelope * (std::sin(phase) + 0.3 * std::sin(2 * phase)) / 1.3;
       }
-      putU16(wav, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(sample))));
+      samples.push_back(static_cast<std::int16_t>(std::lround(sample)));
     }
   }
-  return wav;
+  return PcmWav(samples, 1, kSampleRate);
 }
 
 struct BackgroundMusic::Player {

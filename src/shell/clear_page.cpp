@@ -13,12 +13,7 @@ namespace corvanel::shell {
 
 namespace {
 
-QCheckBox* check(QWidget* parent, const char16_t* name, const char16_t* caption, QRect r) {
-  auto* b = new QCheckBox(QString::fromUtf16(caption), parent);
-  b->setObjectName(QString::fromUtf16(name));
-  b->setGeometry(r);
-  return b;
-}
+using namespace controls;
 
 }  // namespace
 

@@ -16,31 +16,7 @@ namespace corvanel::shell {
 
 namespace {
 
-QRadioButton* radio(QWidget* parent, const char16_t* name, const char16_t* caption, QRect r) {
-  auto* b = new QRadioButton(QString::fromUtf16(caption), parent);
-  b->setObjectName(QString::fromUtf16(name));
-  b->setGeometry(r);
-  return b;
-}
-
-QCheckBox* check(QWidget* parent, const char16_t* name, const char16_t* caption, QRect r) {
-  auto* b = new QCheckBox(QString::fromUtf16(caption), parent);
-  b->setObjectName(QString::fromUtf16(name));
-  b->setGeometry(r);
-  return b;
-}
-
-QLineEdit* edit(QWidget* parent, const char16_t* name, QRect r) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(QString::fromUtf16(name));
-  e->setGeometry(r);
-  return e;
-}
-
-void label(QWidget* parent, const char16_t* caption, QRect r) {
-  auto* l = new QLabel(QString::fromUtf16(caption), parent);
-  l->setGeometry(r);
-}
+using namespace controls;
 
 void integerOnly(QLineEdit* e) {
   e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), e));

@@ -16,25 +16,7 @@ namespace corvanel::shell {
 
 namespace {
 
-QRadioButton* radio(QWidget* parent, const char16_t* name, const char16_t* caption, QRect r) {
-  auto* b = new QRadioButton(QString::fromUtf16(caption), parent);
-  b->setObjectName(QString::fromUtf16(name));
-  b->setGeometry(r);
-  return b;
-}
-
-QCheckBox* check(QWidget* parent, const char16_t* name, const char16_t* caption, QRect r) {
-  auto* b = new QCheckBox(QString::fromUtf16(caption), parent);
-  b->setObjectName(QString::fromUtf16(name));
-  b->setGeometry(r);
-  return b;
-}
-
-QLabel* label(QWidget* parent, const char16_t* caption, QRect r) {
-  auto* l = new QLabel(QString::fromUtf16(caption), parent);
-  l->setGeometry(r);
-  return l;
-}
+using namespace controls;
 
 // A borderless frame holding one group of radio buttons, so that the group is exclusive on
 // its own.

@@ -18,12 +18,7 @@ namespace corvanel::shell {
 
 namespace {
 
-QCheckBox* check(QWidget* parent, const QString& name, const QString& caption, QRect r) {
-  auto* b = new QCheckBox(caption, parent);
-  b->setObjectName(name);
-  b->setGeometry(r);
-  return b;
-}
+using namespace controls;
 
 std::unique_ptr<PanelSettings> readEnhanced(const QWidget* page) {
   auto settings = PanelTable()[kPageEnhanced].makeSettings();

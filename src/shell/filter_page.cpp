@@ -22,33 +22,7 @@ using platform::Gbk;
 
 namespace {
 
-QCheckBox* check(QWidget* parent, const QString& name, const QString& caption, QRect r) {
-  auto* b = new QCheckBox(caption, parent);
-  b->setObjectName(name);
-  b->setGeometry(r);
-  return b;
-}
-
-QRadioButton* radio(QWidget* parent, const QString& name, const QString& caption, QRect r) {
-  auto* b = new QRadioButton(caption, parent);
-  b->setObjectName(name);
-  b->setGeometry(r);
-  return b;
-}
-
-QComboBox* combo(QWidget* parent, const QString& name, QRect r) {
-  auto* c = new QComboBox(parent);
-  c->setObjectName(name);
-  c->setGeometry(r);
-  return c;
-}
-
-QLineEdit* edit(QWidget* parent, const QString& name, QRect r) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(name);
-  e->setGeometry(r);
-  return e;
-}
+using namespace controls;
 
 // Lower-cases the ASCII letters only, as the filter lowers the main names it compares.
 QString asciiLower(QString text) {

@@ -14,25 +14,13 @@ namespace corvanel::shell {
 
 namespace {
 
+using namespace controls;
+
 // The page's settings as a run would read them.
 std::unique_ptr<PanelSettings> readSwapSettings(const QWidget* page) {
   auto settings = PanelTable()[kPageSwap].makeSettings();
   ReadWidgets(page, *settings);
   return settings;
-}
-
-QCheckBox* check(QWidget* parent, const char16_t* name, const char16_t* caption, QRect r) {
-  auto* b = new QCheckBox(QString::fromUtf16(caption), parent);
-  b->setObjectName(QString::fromUtf16(name));
-  b->setGeometry(r);
-  return b;
-}
-
-QLineEdit* edit(QWidget* parent, const char16_t* name, QRect r) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(QString::fromUtf16(name));
-  e->setGeometry(r);
-  return e;
 }
 
 }  // namespace

@@ -1,10 +1,52 @@
 #include "shell/widgets.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace corvanel::shell {
+
+namespace controls {
+
+QCheckBox* check(QWidget* parent, QStringView name, QStringView caption, QRect r) {
+  auto* b = new QCheckBox(caption.toString(), parent);
+  b->setObjectName(name.toString());
+  b->setGeometry(r);
+  return b;
+}
+
+QRadioButton* radio(QWidget* parent, QStringView name, QStringView caption, QRect r) {
+  auto* b = new QRadioButton(caption.toString(), parent);
+  b->setObjectName(name.toString());
+  b->setGeometry(r);
+  return b;
+}
+
+QLineEdit* edit(QWidget* parent, QStringView name, QRect r) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(name.toString());
+  e->setGeometry(r);
+  return e;
+}
+
+QComboBox* combo(QWidget* parent, QStringView name, QRect r) {
+  auto* c = new QComboBox(parent);
+  c->setObjectName(name.toString());
+  c->setGeometry(r);
+  return c;
+}
+
+QLabel* label(QWidget* parent, QStringView caption, QRect r) {
+  auto* l = new QLabel(caption.toString(), parent);
+  l->setGeometry(r);
+  return l;
+}
+
+}  // namespace controls
 
 LinkLabel::LinkLabel(const QString& text, QWidget* parent, bool looksLikeLink) : QLabel(text, parent) {
   if (looksLikeLink) {

@@ -11,9 +11,23 @@
 
 #include <array>
 
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
 class QProgressBar;
+class QRadioButton;
 
 namespace corvanel::shell {
+
+// The pages' controls, each created under its control name (objectName) at its design
+// place.
+namespace controls {
+QCheckBox* check(QWidget* parent, QStringView name, QStringView caption, QRect r);
+QRadioButton* radio(QWidget* parent, QStringView name, QStringView caption, QRect r);
+QLineEdit* edit(QWidget* parent, QStringView name, QRect r);
+QComboBox* combo(QWidget* parent, QStringView name, QRect r);
+QLabel* label(QWidget* parent, QStringView caption, QRect r);
+}  // namespace controls
 
 // A label that reports left and right clicks (links 链接框..., and labels with handlers).
 class LinkLabel final : public QLabel {

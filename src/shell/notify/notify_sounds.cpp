@@ -29,12 +29,9 @@ void putU16(QByteArray& out, std::uint16_t v) {
 
 }  // namespace
 
-QByteArray MakeToneWav(double startHz, double endHz, int durationMs, double volume) {
-  const int frames = std::max(1, kSampleRate * durationMs / 1000);
-  const int fadeFrames = std::max(1, std::min(frames / 4, kSampleRate / 200));  // at most 5 ms
-  const std::uint32_t dataBytes = static_cast<std::uint32_t>(frames) * kChannels * (kBitsPerSample / 8);
-  const double amplitude = 32767.0 * std::clamp(volume, 0.0, 1.0);
-
+QByteArray PcmWav(const std::vector<std::int16_t>& samples, int channels, int sampleRate) {
+  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+  const auto frameBytes = static_cast<std::uint16_t>(channels * (kBitsPerSample / 8));
   QByteArray wav;
   wav.reserve(static_cast<qsizetype>(44 + dataBytes));
   wav.append("RIFF", 4);
@@ -42,14 +39,23 @@ QByteArray MakeToneWav(double startHz, double endHz, int durationMs, double volu
   wav.append("WAVEfmt ", 8);
   putU32(wav, 16);  // size of the fmt chunk
   putU16(wav, 1);   // PCM
-  putU16(wav, kChannels);
-  putU32(wav, kSampleRate);
-  putU32(wav, kSampleRate * kChannels * (kBitsPerSample / 8));  // bytes per second
-  putU16(wav, kChannels * (kBitsPerSample / 8));                // bytes per frame
+  putU16(wav, static_cast<std::uint16_t>(channels));
+  putU32(wav, static_cast<std::uint32_t>(sampleRate));
+  putU32(wav, static_cast<std::uint32_t>(sampleRate) * frameBytes);  // bytes per second
+  putU16(wav, frameBytes);                                           // bytes per frame
   putU16(wav, kBitsPerSample);
   wav.append("data", 4);
   putU32(wav, dataBytes);
+  for (std::int16_t sample : samples) putU16(wav, static_cast<std::uint16_t>(sample));
+  return wav;
+}
 
+QByteArray MakeToneWav(double startHz, double endHz, int durationMs, double volume) {
+  const int frames = std::max(1, kSampleRate * durationMs / 1000);
+  const int fadeFrames = std::max(1, std::min(frames / 4, kSampleRate / 200));  // at most 5 ms
+  const double amplitude = 32767.0 * std::clamp(volume, 0.0, 1.0);
+  std::vector<std::int16_t> samples;
+  samples.reserve(static_cast<std::size_t>(frames) * kChannels);
   // The phase is integrated so that the glide has no jumps.
   double phase = 0;
   for (int i = 0; i < frames; ++i) {
@@ -60,9 +66,9 @@ QByteArray MakeToneWav(double startHz, double endHz, int durationMs, double volu
     if (i < fadeFrames) envelope = static_cast<double>(i) / fadeFrames;
     if (frames - 1 - i < fadeFrames) envelope = static_cast<double>(frames - 1 - i) / fadeFrames;
     const auto sample = static_cast<std::int16_t>(std::lround(amplitude * envelope * std::sin(phase)));
-    for (int c = 0; c < kChannels; ++c) putU16(wav, static_cast<std::uint16_t>(sample));
+    for (int c = 0; c < kChannels; ++c) samples.push_back(sample);
   }
-  return wav;
+  return PcmWav(samples, kChannels, kSampleRate);
 }
 
 QByteArray PopupSoundWav() { return MakeToneWav(660, 990, 180, 0.35); }

@@ -6,9 +6,14 @@
 #include <QByteArray>
 #include <QObject>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace corvanel::shell {
+
+// A PCM WAV file of 16-bit samples (interleaved when `channels` is 2).
+QByteArray PcmWav(const std::vector<std::int16_t>& samples, int channels, int sampleRate);
 
 // A tone gliding from `startHz` to `endHz`, with a short fade at both ends so that it
 // starts and stops without a crack. `volume` is 0..1.
