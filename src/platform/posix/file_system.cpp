@@ -5,6 +5,7 @@
 // Samba keep it), names starting with "." read as hidden, and 128 when nothing else is set.
 #include "platform/file_system.h"
 
+#include "platform/posix/fd.h"
 #include "platform/text_codec.h"
 
 #include <dirent.h>
@@ -28,20 +29,6 @@ namespace {
 constexpr const char* kDosAttributeName = "user.DOSATTRIB";
 constexpr std::uint32_t kDosBits = kAttrHidden | kAttrSystem | kAttrArchive;
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  bool ok() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
 
 std::string_view baseName(std::string_view path) {
   while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
@@ -422,26 +409,7 @@ bool EnumerateFolder(std::string_view folder,
 }
 
 std::optional<std::string> ReadWholeFile(std::string_view path, std::size_t maxBytes) {
-  auto native = NativePath(path);
-  if (!native) return std::nullopt;
-  Fd fd(::open(native->c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-  if (!fd.ok()) return std::nullopt;
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  std::string data;
-  data.resize(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), maxBytes));
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::read(fd.get(), data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  data.resize(done);
-  return data;
+  return ReadFileRange(path, 0, maxBytes);
 }
 
 std::optional<std::string> ReadFilePrefix(std::string_view path, std::size_t count) {
