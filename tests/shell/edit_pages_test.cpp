@@ -21,12 +21,6 @@ using namespace corvanel::test;
 
 namespace {
 
-void selectPanel(shell::MainWindow& w, const char16_t* button) {
-  auto* b = Find<QToolButton>(w, button);
-  QVERIFY(b);
-  if (!b->isChecked()) QTest::mouseClick(b, Qt::LeftButton);
-}
-
 void click(shell::MainWindow& w, const char16_t* name) {
   auto* widget = Find<QWidget>(w, name);
   QVERIFY2(widget, QString::fromUtf16(name).toUtf8().constData());
@@ -64,7 +58,7 @@ class EditPagesTest : public QObject {
       w_->ReadTreeFolderCommand();
     }));
     QCOMPARE(w_->workspace().list.RowCount(), static_cast<int>(names.size()));
-    selectPanel(*w_, button);
+    SelectPanel(*w_, button);
   }
 
   // The preview of the row named `name` after a preview run.

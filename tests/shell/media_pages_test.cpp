@@ -23,11 +23,6 @@ using namespace corvanel::test;
 
 namespace {
 
-void selectPanel(shell::MainWindow& w, const char16_t* button) {
-  auto* b = Find<QToolButton>(w, button);
-  if (!b->isChecked()) QTest::mouseClick(b, Qt::LeftButton);
-}
-
 void click(shell::MainWindow& w, const char16_t* link) {
   QTest::mouseClick(Find<QWidget>(w, link), Qt::LeftButton);
 }
@@ -106,7 +101,7 @@ class MediaPagesTest : public QObject {
     QVERIFY(!song.empty());
     auto w = openOnFiles();
     QVERIFY(w);
-    selectPanel(*w, u"超级按钮媒体");
+    SelectPanel(*w, u"超级按钮媒体");
 
     // Checked in the other order: the list order decides, title first.
     tick(*w, u"列表框标签到文件名_版本2", {QStringLiteral("演唱者"), QStringLiteral("歌曲名")});
@@ -151,7 +146,7 @@ class MediaPagesTest : public QObject {
     QVERIFY(!writeSong("song.mp3").empty());
     auto w = openOnFiles();
     QVERIFY(w);
-    selectPanel(*w, u"超级按钮媒体");
+    SelectPanel(*w, u"超级按钮媒体");
     auto* tabs = Find<QStackedWidget>(*w, u"选择夹");
     QCOMPARE(tabs->size(), QSize(339, 313));
 
@@ -203,7 +198,7 @@ class MediaPagesTest : public QObject {
     files_->write("a.txt", "1");
     auto w = openOnFiles();
     QVERIFY(w);
-    selectPanel(*w, u"超级按钮增强");
+    SelectPanel(*w, u"超级按钮增强");
     QCOMPARE(Find<QStackedWidget>(*w, u"选择夹")->size(), QSize(464, 224));
 
     // A time box and the attribute box exclude each other.

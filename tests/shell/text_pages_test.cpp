@@ -17,16 +17,6 @@ using namespace corvanel::test;
 
 namespace {
 
-std::vector<std::string> sorted(std::vector<std::string> v) {
-  std::sort(v.begin(), v.end());
-  return v;
-}
-
-void selectPanel(shell::MainWindow& w, const char16_t* button) {
-  auto* b = Find<QToolButton>(w, button);
-  if (!b->isChecked()) QTest::mouseClick(b, Qt::LeftButton);
-}
-
 void click(shell::MainWindow& w, const char16_t* name) {
   QTest::mouseClick(Find<QAbstractButton>(w, name), Qt::LeftButton);
 }
@@ -75,7 +65,7 @@ class TextPagesTest : public QObject {
   void commonPage() {
     auto w = openWithFiles({"a.txt", "b.txt", "c.txt"});
     QVERIFY(w);
-    selectPanel(*w, u"超级按钮常用");
+    SelectPanel(*w, u"超级按钮常用");
     auto* example = Find<QLineEdit>(*w, u"编辑框数字示例");
     QCOMPARE(example->text(), QStringLiteral("2"));  // start-up refresh: 1 + 1
 
@@ -90,7 +80,7 @@ class TextPagesTest : public QObject {
     QVERIFY(!Find<QRadioButton>(*w, u"单选框主名不变")->isChecked());
     QVERIFY(Find<QRadioButton>(*w, u"单选框扩展名不变")->isChecked());
     QVERIFY(preview(*w));
-    QCOMPARE(sorted(ColumnTexts(*w, kColPreview)), (std::vector<std::string>{"1.txt", "2.txt", "3.txt"}));
+    QCOMPARE(Sorted(ColumnTexts(*w, kColPreview)), (std::vector<std::string>{"1.txt", "2.txt", "3.txt"}));
 
     // Start and step take integers only; the example follows start, step and digits.
     retype(*w, u"编辑框数字起始值", QStringLiteral("x5"));
@@ -100,7 +90,7 @@ class TextPagesTest : public QObject {
     QCOMPARE(example->text(), QStringLiteral("0015"));
     click(*w, u"选择框递增字母");
     QVERIFY(preview(*w));
-    QCOMPARE(sorted(ColumnTexts(*w, kColPreview)), (std::vector<std::string>{"e.txt", "o.txt", "y.txt"}));
+    QCOMPARE(Sorted(ColumnTexts(*w, kColPreview)), (std::vector<std::string>{"e.txt", "o.txt", "y.txt"}));
 
     // Ticking the symbol moves the focus to its box; leaving it empty unticks it.
     auto* attach = Find<QCheckBox>(*w, u"选择框附加符号");
@@ -119,7 +109,7 @@ class TextPagesTest : public QObject {
   void casePage() {
     auto w = openWithFiles({"ABC.TXT"});
     QVERIFY(w);
-    selectPanel(*w, u"超级按钮大小写");
+    SelectPanel(*w, u"超级按钮大小写");
     QVERIFY(preview(*w));
     QCOMPARE(U(LastBalloon(*w).text), std::string("错误信息：字母大小写、数字大小写、繁简转换三者必选其一"));
 
@@ -144,7 +134,7 @@ class TextPagesTest : public QObject {
   void pinyinPage() {
     auto w = openWithFiles({"中国.TXT"});
     QVERIFY(w);
-    selectPanel(*w, u"超级按钮拼音");
+    SelectPanel(*w, u"超级按钮拼音");
     auto* example = Find<QLabel>(*w, u"标签拼音示例");
     QCOMPARE(example->text(), QStringLiteral("(汉字拼音123abc)到(han zi pin yin123abc)"));
 

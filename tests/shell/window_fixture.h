@@ -7,8 +7,10 @@
 #include "support/temp_dir.h"
 
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,6 +56,18 @@ inline std::vector<std::string> ColumnTexts(shell::MainWindow& w, int column) {
 template <class T>
 T* Find(QObject& root, const char16_t* name) {
   return root.findChild<T*>(QString::fromUtf16(name));
+}
+
+// Presses a panel button unless its page is already shown.
+inline void SelectPanel(shell::MainWindow& w, const char16_t* button) {
+  auto* b = Find<QToolButton>(w, button);
+  QVERIFY(b);
+  if (!b->isChecked()) QTest::mouseClick(b, Qt::LeftButton);
+}
+
+inline std::vector<std::string> Sorted(std::vector<std::string> v) {
+  std::sort(v.begin(), v.end());
+  return v;
 }
 
 }  // namespace corvanel::test

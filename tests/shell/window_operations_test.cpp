@@ -24,16 +24,6 @@ using namespace corvanel::test;
 
 namespace {
 
-std::vector<std::string> sorted(std::vector<std::string> v) {
-  std::sort(v.begin(), v.end());
-  return v;
-}
-
-void selectPanel(shell::MainWindow& w, const char16_t* button) {
-  auto* b = Find<QToolButton>(w, button);
-  if (!b->isChecked()) QTest::mouseClick(b, Qt::LeftButton);
-}
-
 void setText(shell::MainWindow& w, const char16_t* edit, const QString& text) {
   Find<QLineEdit>(w, edit)->setText(text);
 }
@@ -74,7 +64,7 @@ class WindowOperationsTest : public QObject {
     auto w = std::make_unique<shell::MainWindow>(shell::MainWindow::Options{settingsPath()});
     w->show();
     QVERIFY(RunAndWait(*w, [&] { w->RunStartup(files_->path() + relative.toStdString()); }));
-    QCOMPARE(sorted(ColumnTexts(*w, kColName)), (std::vector<std::string>{"S", "a.txt", "b.txt"}));
+    QCOMPARE(Sorted(ColumnTexts(*w, kColName)), (std::vector<std::string>{"S", "a.txt", "b.txt"}));
     QCOMPARE(w->workspace().list.RowCount(), rows);
     QCOMPARE(U(w->workspace().list.Text(0, kColFolder)), files_->path() + "/");
     QCOMPARE(U(LastBalloon(*w).title), std::string("任务已经完成"));
@@ -106,7 +96,7 @@ class WindowOperationsTest : public QObject {
     }));
     QCOMPARE(w->workspace().list.RowCount(), 2);
 
-    selectPanel(*w, u"超级按钮替换");
+    SelectPanel(*w, u"超级按钮替换");
     Find<QRadioButton>(*w, u"单选框替换主名")->click();
     setText(*w, u"编辑框替换源", QStringLiteral("a"));
     setText(*w, u"编辑框替换标", QStringLiteral("aa"));
@@ -114,7 +104,7 @@ class WindowOperationsTest : public QObject {
     // Preview from the toolbar: only the preview column changes.
     QAction* preview = w->Action(QStringLiteral("&3、预览效果"));
     QVERIFY(RunAndWait(*w, [&] { preview->trigger(); }));
-    QCOMPARE(sorted(ColumnTexts(*w, kColPreview)), (std::vector<std::string>{"aapple.TXT", "baanaanaa.txt"}));
+    QCOMPARE(Sorted(ColumnTexts(*w, kColPreview)), (std::vector<std::string>{"aapple.TXT", "baanaanaa.txt"}));
     QCOMPARE(files_->list(), (std::vector<std::string>{"apple.TXT", "banana.txt"}));
     QCOMPARE(U(LastBalloon(*w).title), std::string("任务已经完成"));
     QVERIFY(U(w->StatusText()).starts_with("预览完毕\r\n2 个文件参与执行"));
@@ -122,13 +112,13 @@ class WindowOperationsTest : public QObject {
     // Rename with the F2 shortcut.
     QVERIFY(RunAndWait(*w, [&] { QTest::keyClick(w.get(), Qt::Key_F2); }));
     QCOMPARE(files_->list(), (std::vector<std::string>{"aapple.TXT", "baanaanaa.txt"}));
-    QCOMPARE(sorted(ColumnTexts(*w, kColName)), (std::vector<std::string>{"aapple.TXT", "baanaanaa.txt"}));
+    QCOMPARE(Sorted(ColumnTexts(*w, kColName)), (std::vector<std::string>{"aapple.TXT", "baanaanaa.txt"}));
     QVERIFY(U(w->StatusText()).starts_with("更名完毕\r\n2 个文件参与执行"));
 
     // Undo from the menu, then a second undo has nothing left.
     QVERIFY(RunAndWait(*w, [&] { w->Action(QStringLiteral("&2、撤销更名"))->trigger(); }));
     QCOMPARE(files_->list(), (std::vector<std::string>{"apple.TXT", "banana.txt"}));
-    QCOMPARE(sorted(ColumnTexts(*w, kColName)), (std::vector<std::string>{"apple.TXT", "banana.txt"}));
+    QCOMPARE(Sorted(ColumnTexts(*w, kColName)), (std::vector<std::string>{"apple.TXT", "banana.txt"}));
     QVERIFY(U(w->StatusText()).starts_with("撤销完毕\r\n2 个文件参与执行"));
     QVERIFY(RunAndWait(*w, [&] { w->StartUndo(); }));
     QCOMPARE(U(LastBalloon(*w).title), std::string("操作错误"));
@@ -136,7 +126,7 @@ class WindowOperationsTest : public QObject {
 
   void refusalsOfARun() {
     auto w = OpenWindow(settingsPath());
-    selectPanel(*w, u"超级按钮替换");
+    SelectPanel(*w, u"超级按钮替换");
     QVERIFY(RunAndWait(*w, [&] { w->StartRun(RunMode::Preview); }));
     QCOMPARE(U(w->center().Popups().back().title), std::string("尚未载入文件名"));
 
@@ -149,7 +139,7 @@ class WindowOperationsTest : public QObject {
     QCOMPARE(U(LastBalloon(*w).title), std::string("参数设置不正确"));
     QCOMPARE(LastBalloon(*w).icon, 2);
 
-    selectPanel(*w, u"超级按钮过滤");
+    SelectPanel(*w, u"超级按钮过滤");
     QVERIFY(RunAndWait(*w, [&] { w->StartRun(RunMode::Rename); }));
     QCOMPARE(U(LastBalloon(*w).title), std::string("尚未指定更名类型"));
   }
@@ -167,7 +157,7 @@ class WindowOperationsTest : public QObject {
       ++processed;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     };
-    selectPanel(*w, u"超级按钮替换");
+    SelectPanel(*w, u"超级按钮替换");
     setText(*w, u"编辑框替换源", QStringLiteral("f"));
     setText(*w, u"编辑框替换标", QStringLiteral("g"));
 
@@ -225,7 +215,7 @@ class WindowOperationsTest : public QObject {
       QVERIFY(shell::DeliverDrop(viewport, {root + QStringLiteral("/a.txt"), root + QStringLiteral("/b.ini"),
                                             root + QStringLiteral("/D")}));
     }));
-    QCOMPARE(sorted(ColumnTexts(*w, kColName)), (std::vector<std::string>{"D", "a.txt", "b.ini"}));
+    QCOMPARE(Sorted(ColumnTexts(*w, kColName)), (std::vector<std::string>{"D", "a.txt", "b.ini"}));
     int summaries = 0;
     for (const auto& t : BalloonTitles(*w)) summaries += t == "任务已经完成";
     QCOMPARE(summaries, 1);
@@ -255,7 +245,7 @@ class WindowOperationsTest : public QObject {
       w->SetTreeFolder(QString::fromStdString(files_->path()));
       w->Action(QStringLiteral("&4、读入文件"))->trigger();
     }));
-    QCOMPARE(sorted(ColumnTexts(*w, kColName)), (std::vector<std::string>{"a.txt", "c.txt"}));
+    QCOMPARE(Sorted(ColumnTexts(*w, kColName)), (std::vector<std::string>{"a.txt", "c.txt"}));
   }
 
   void filterPageHandlers() {
@@ -319,7 +309,7 @@ class WindowOperationsTest : public QObject {
     QTest::mouseClick(date, Qt::RightButton, {}, QPoint(4, 4));
     QCOMPARE(date->calendarPopup(), calendar);
 
-    selectPanel(*w, u"超级按钮替换");
+    SelectPanel(*w, u"超级按钮替换");
     QTest::mouseClick(Find<QWidget>(*w, u"链接框全局替换"), Qt::LeftButton);
     QCOMPARE(U(LastBalloon(*w).title), std::string("替换更名"));
   }
