@@ -14,9 +14,7 @@ namespace corvanel::shell {
 
 void BuildCasePage(PageContext& context, QWidget*, QGroupBox* box) {
   Notifier& n = context.notifier;
-  auto* link = new LinkLabel(QStringLiteral("大小写"), box);
-  link->setObjectName(QStringLiteral("链接框全局大小写"));
-  link->setGeometry(8, 0, 40, 16);
+  auto* link = controls::link(box, QStringLiteral("链接框全局大小写"), QStringLiteral("大小写"), QRect(8, 0, 40, 16));
 
   const struct {
     const char16_t* name;
@@ -54,10 +52,7 @@ void BuildCasePage(PageContext& context, QWidget*, QGroupBox* box) {
     b->setGeometry(c.rect);
   }
 
-  QObject::connect(link, &LinkLabel::clicked, box, [&n] {
-    const Refusal help = CaseHelp();
-    n.TrayBalloon(help.title, help.text, help.icon);
-  });
+  ConnectHelp(link, n, CaseHelp);
 }
 
 }  // namespace corvanel::shell

@@ -19,12 +19,8 @@ using namespace controls;
 
 void BuildClearPage(PageContext& context, QWidget* page, QGroupBox* box) {
   Notifier& n = context.notifier;
-  auto* link = new LinkLabel(QStringLiteral("清除"), box);
-  link->setObjectName(QStringLiteral("链接框全局清除"));
-  link->setGeometry(8, 0, 28, 16);
-  auto* exampleLink = new LinkLabel(QStringLiteral("全半角示例"), box);
-  exampleLink->setObjectName(QStringLiteral("链接框清除全半角示例"));
-  exampleLink->setGeometry(44, 0, 64, 16);
+  auto* link = controls::link(box, QStringLiteral("链接框全局清除"), QStringLiteral("清除"), QRect(8, 0, 28, 16));
+  auto* exampleLink = controls::link(box, QStringLiteral("链接框清除全半角示例"), QStringLiteral("全半角示例"), QRect(44, 0, 64, 16));
 
   auto* target = new QLabel(QStringLiteral("清除对象："), box);
   target->setGeometry(8, 20, 64, 20);
@@ -65,14 +61,8 @@ void BuildClearPage(PageContext& context, QWidget* page, QGroupBox* box) {
   };
   QObject::connect(half, &QCheckBox::clicked, page, exclusion);
   QObject::connect(full, &QCheckBox::clicked, page, exclusion);
-  QObject::connect(link, &LinkLabel::clicked, page, [&n] {
-    const Refusal help = ClearHelp();
-    n.TrayBalloon(help.title, help.text, help.icon);
-  });
-  QObject::connect(exampleLink, &LinkLabel::clicked, page, [&n] {
-    const Refusal help = ClearWidthExampleHelp();
-    n.TrayBalloon(help.title, help.text, help.icon);
-  });
+  ConnectHelp(link, n, ClearHelp);
+  ConnectHelp(exampleLink, n, ClearWidthExampleHelp);
 }
 
 }  // namespace corvanel::shell

@@ -36,9 +36,7 @@ void BuildCommonPage(PageContext& context, QWidget* page, QGroupBox* box) {
   auto* mainGroup = new QGroupBox(page);
   mainGroup->setObjectName(QStringLiteral("分组框设置主名"));
   mainGroup->setGeometry(0, 0, 205, 140);
-  auto* mainLink = new LinkLabel(QStringLiteral("设置主名"), mainGroup);
-  mainLink->setObjectName(QStringLiteral("链接框设置主名"));
-  mainLink->setGeometry(8, 0, 52, 16);
+  auto* mainLink = controls::link(mainGroup, QStringLiteral("链接框设置主名"), QStringLiteral("设置主名"), QRect(8, 0, 52, 16));
   radio(mainGroup, u"单选框主名不变", u"主名保持不变", QRect(8, 20, 192, 20));
   radio(mainGroup, u"单选框原主名递增", u"在原主名的基础上递增重命名", QRect(8, 44, 192, 20));
   radio(mainGroup, u"单选框新主名递增", u"在新主名的基础上递增重命名", QRect(8, 68, 192, 20));
@@ -48,9 +46,7 @@ void BuildCommonPage(PageContext& context, QWidget* page, QGroupBox* box) {
   auto* extGroup = new QGroupBox(page);
   extGroup->setObjectName(QStringLiteral("分组框设置扩展名"));
   extGroup->setGeometry(210, 0, 205, 140);
-  auto* extLink = new LinkLabel(QStringLiteral("设置扩展名"), extGroup);
-  extLink->setObjectName(QStringLiteral("链接框设置扩展名"));
-  extLink->setGeometry(8, 0, 64, 16);
+  auto* extLink = controls::link(extGroup, QStringLiteral("链接框设置扩展名"), QStringLiteral("设置扩展名"), QRect(8, 0, 64, 16));
   radio(extGroup, u"单选框扩展名不变", u"扩展名保持不变", QRect(8, 20, 192, 20));
   radio(extGroup, u"单选框原扩展名递增", u"在原扩展名的基础上递增重命名", QRect(8, 44, 192, 20));
   radio(extGroup, u"单选框新扩展名递增", u"在新扩展名的基础上递增重命名", QRect(8, 68, 192, 20));
@@ -81,14 +77,8 @@ void BuildCommonPage(PageContext& context, QWidget* page, QGroupBox* box) {
   example->setReadOnly(true);
 
   // Group help.
-  QObject::connect(mainLink, &LinkLabel::clicked, page, [&n] {
-    const Refusal help = CommonMainHelp();
-    n.TrayBalloon(help.title, help.text, help.icon);
-  });
-  QObject::connect(extLink, &LinkLabel::clicked, page, [&n] {
-    const Refusal help = CommonExtHelp();
-    n.TrayBalloon(help.title, help.text, help.icon);
-  });
+  ConnectHelp(mainLink, n, CommonMainHelp);
+  ConnectHelp(extLink, n, CommonExtHelp);
 
   // A click on an option that needs a text puts the keyboard focus into that text's box.
   for (const char16_t* name : {u"单选框新主名递增", u"单选框新扩展名递增", u"单选框扩展名统一命名", u"选择框附加符号"}) {

@@ -44,9 +44,7 @@ void setSourceInput(QLineEdit* source, const DeleteSourceInput& input) {
 
 void BuildDeletePage(PageContext& context, QWidget* page, QGroupBox* box) {
   Notifier& n = context.notifier;
-  auto* link = new LinkLabel(QStringLiteral("删除"), box);
-  link->setObjectName(QStringLiteral("超级链接框6"));
-  link->setGeometry(8, 0, 28, 16);
+  auto* link = controls::link(box, QStringLiteral("超级链接框6"), QStringLiteral("删除"), QRect(8, 0, 28, 16));
 
   label(box, u"删除对象：", QRect(8, 20, 64, 20));
   radio(box, u"单选框删除文件名", u"全部文件名", QRect(72, 20, 92, 20));
@@ -84,10 +82,7 @@ void BuildDeletePage(PageContext& context, QWidget* page, QGroupBox* box) {
   };
   QObject::connect(byText, &QRadioButton::clicked, page, applyMode);
   QObject::connect(byPosition, &QRadioButton::clicked, page, applyMode);
-  QObject::connect(link, &LinkLabel::clicked, page, [&n] {
-    const Refusal help = DeleteHelp();
-    n.TrayBalloon(help.title, help.text, help.icon);
-  });
+  ConnectHelp(link, n, DeleteHelp);
 }
 
 }  // namespace corvanel::shell

@@ -42,9 +42,7 @@ void BuildEnhancedPage(PageContext& context, QWidget* page, QGroupBox* timeBox) 
   auto* attributeBox = new QGroupBox(page);
   attributeBox->setObjectName(QStringLiteral("分组框文件属性"));
   attributeBox->setGeometry(0, 0, timeBox->width(), timeBox->y() - 2);
-  auto* attributeLink = new LinkLabel(QStringLiteral("文件属性"), attributeBox);
-  attributeLink->setObjectName(QStringLiteral("链接框文件属性"));
-  attributeLink->setGeometry(8, 0, 52, 16);
+  auto* attributeLink = controls::link(attributeBox, QStringLiteral("链接框文件属性"), QStringLiteral("文件属性"), QRect(8, 0, 52, 16));
   auto* changeAttributes =
       check(attributeBox, QStringLiteral("选择框修改属性"), QStringLiteral("修改属性"), QRect(8, 20, 80, 20));
   check(attributeBox, QStringLiteral("选择框属性存档"), QStringLiteral("32.存档"), QRect(92, 20, 62, 20));
@@ -52,13 +50,9 @@ void BuildEnhancedPage(PageContext& context, QWidget* page, QGroupBox* timeBox) 
   check(attributeBox, QStringLiteral("选择框属性系统"), QStringLiteral("4.系统"), QRect(220, 20, 56, 20));
   check(attributeBox, QStringLiteral("选择框属性隐藏"), QStringLiteral("2.隐藏"), QRect(278, 20, 56, 20));
   check(attributeBox, QStringLiteral("选择框属性只读"), QStringLiteral("1.只读"), QRect(336, 20, 56, 20));
-  auto* direct = new LinkLabel(QStringLiteral("直接更名"), attributeBox);
-  direct->setObjectName(QStringLiteral("链接框直接更名增强"));
-  direct->setGeometry(406, 22, 52, 16);
+  auto* direct = controls::link(attributeBox, QStringLiteral("链接框直接更名增强"), QStringLiteral("直接更名"), QRect(406, 22, 52, 16));
 
-  auto* timeLink = new LinkLabel(QStringLiteral("文件时间"), timeBox);
-  timeLink->setObjectName(QStringLiteral("链接框文件时间"));
-  timeLink->setGeometry(8, 0, 52, 16);
+  auto* timeLink = controls::link(timeBox, QStringLiteral("链接框文件时间"), QStringLiteral("文件时间"), QRect(8, 0, 52, 16));
 
   auto* right = new RightClickFilter(page);
   const std::array<QString, 3> words = {QStringLiteral("创建时间"), QStringLiteral("访问时间"),
@@ -72,9 +66,7 @@ void BuildEnhancedPage(PageContext& context, QWidget* page, QGroupBox* timeBox) 
         check(timeBox, QStringLiteral("选择框修改") + word, QStringLiteral("修改") + word, QRect(8, top, 112, 20));
     check(timeBox, QStringLiteral("选择框") + word + QStringLiteral("_不改日期"),
           QStringLiteral("不修改日期(时间部分为空的不修改)"), QRect(124, top, 250, 20));
-    auto* clock = new LinkLabel(QStringLiteral("读电脑时间"), timeBox);
-    clock->setObjectName(QStringLiteral("读电脑时间_") + word);
-    clock->setGeometry(388, top + 2, 64, 16);
+    auto* clock = controls::link(timeBox, QStringLiteral("读电脑时间_") + word, QStringLiteral("读电脑时间"), QRect(388, top + 2, 64, 16));
 
     auto* date = new QDateTimeEdit(timeBox);
     date->setObjectName(QStringLiteral("日期框") + word + QStringLiteral("_日期"));
@@ -116,14 +108,8 @@ void BuildEnhancedPage(PageContext& context, QWidget* page, QGroupBox* timeBox) 
     if (auto* date = qobject_cast<QDateTimeEdit*>(w)) date->setCalendarPopup(!date->calendarPopup());
   });
 
-  QObject::connect(attributeLink, &LinkLabel::clicked, page, [&n] {
-    const Refusal help = EnhancedAttributesHelp();
-    n.TrayBalloon(help.title, help.text, help.icon);
-  });
-  QObject::connect(timeLink, &LinkLabel::clicked, page, [&n] {
-    const Refusal help = EnhancedTimesHelp();
-    n.TrayBalloon(help.title, help.text, help.icon);
-  });
+  ConnectHelp(attributeLink, n, EnhancedAttributesHelp);
+  ConnectHelp(timeLink, n, EnhancedTimesHelp);
 
   // The direct apply runs as an operation, so the window stays responsive.
   QObject::connect(direct, &LinkLabel::clicked, page,

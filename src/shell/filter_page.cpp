@@ -39,9 +39,7 @@ void BuildFilterPage(PageContext& context, QWidget* page, QGroupBox* dropBox) {
   auto* box = new QGroupBox(page);
   box->setObjectName(QStringLiteral("分组框输入过滤"));
   box->setGeometry(0, 0, 528, 150);
-  auto* link = new LinkLabel(QStringLiteral("输入过滤"), box);
-  link->setObjectName(QStringLiteral("链接框输入过滤"));
-  link->setGeometry(8, 0, 52, 16);
+  auto* link = controls::link(box, QStringLiteral("链接框输入过滤"), QStringLiteral("输入过滤"), QRect(8, 0, 52, 16));
 
   check(box, QStringLiteral("选择框允许过滤"),
         QStringLiteral("在输入文件时应用以下规则过滤文件(否则直接输入全部文件)"), QRect(8, 18, 510, 20));

@@ -13,11 +13,9 @@
 
 namespace corvanel::shell {
 
-void BuildInsertPage(PageContext& context, QWidget* page, QGroupBox* box) {
+void BuildInsertPage(PageContext& context, QWidget*, QGroupBox* box) {
   Notifier& n = context.notifier;
-  auto* link = new LinkLabel(QStringLiteral("插入更名"), box);
-  link->setObjectName(QStringLiteral("链接框全局插入"));
-  link->setGeometry(8, 0, 52, 16);
+  auto* link = controls::link(box, QStringLiteral("链接框全局插入"), QStringLiteral("插入更名"), QRect(8, 0, 52, 16));
 
   auto* target = new QLabel(QStringLiteral("插入对象："), box);
   target->setGeometry(8, 20, 64, 20);
@@ -54,10 +52,7 @@ void BuildInsertPage(PageContext& context, QWidget* page, QGroupBox* box) {
   text->setObjectName(QStringLiteral("编辑框全部插入字符"));
   text->setGeometry(268, 47, 188, 22);
 
-  QObject::connect(link, &LinkLabel::clicked, page, [&n] {
-    const Refusal help = InsertHelp();
-    n.TrayBalloon(help.title, help.text, help.icon);
-  });
+  ConnectHelp(link, n, InsertHelp);
 }
 
 }  // namespace corvanel::shell

@@ -60,15 +60,9 @@ std::unique_ptr<PanelSettings> readMedia(const QWidget* page) {
 void BuildMediaPage(PageContext& context, QWidget* page, QGroupBox* box) {
   Notifier& n = context.notifier;
 
-  auto* howTo = new LinkLabel(QStringLiteral("如何操作"), box);
-  howTo->setObjectName(QStringLiteral("链接框MP3标签如何操作"));
-  howTo->setGeometry(8, 0, 52, 16);
-  auto* intro = new LinkLabel(QStringLiteral("何谓ID3v1和ID3v2"), box);
-  intro->setObjectName(QStringLiteral("链接框MP3标签介绍"));
-  intro->setGeometry(68, 0, 104, 16);
-  auto* direct = new LinkLabel(QStringLiteral("直接更名"), box);
-  direct->setObjectName(QStringLiteral("链接框直接更名媒体"));
-  direct->setGeometry(276, 20, 52, 16);
+  auto* howTo = controls::link(box, QStringLiteral("链接框MP3标签如何操作"), QStringLiteral("如何操作"), QRect(8, 0, 52, 16));
+  auto* intro = controls::link(box, QStringLiteral("链接框MP3标签介绍"), QStringLiteral("何谓ID3v1和ID3v2"), QRect(68, 0, 104, 16));
+  auto* direct = controls::link(box, QStringLiteral("链接框直接更名媒体"), QStringLiteral("直接更名"), QRect(276, 20, 52, 16));
 
   // The help texts, held as the page holds them; shown through the links.
   const Refusal howToHelp = MediaHowToHelp();

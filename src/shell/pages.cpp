@@ -4,6 +4,7 @@
 
 #include "engine/panel.h"
 #include "shell/text.h"
+#include "shell/widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,6 +35,13 @@ const std::vector<PageLayout>& PageLayouts() {
       {kPageMetaVariable, QStringLiteral("分组框元变量"), QRect(0, 0, 448, 312), nullptr},
   };
   return table;
+}
+
+void ConnectHelp(LinkLabel* link, Notifier& notifier, Refusal (*help)()) {
+  QObject::connect(link, &LinkLabel::clicked, link, [&notifier, help] {
+    const Refusal r = help();
+    notifier.TrayBalloon(r.title, r.text, r.icon);
+  });
 }
 
 const std::string& ReleasePageAddress() {

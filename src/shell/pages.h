@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/controls.h"
+#include "engine/panel.h"
 #include "engine/notifier.h"
 #include "engine/workspace.h"
 
@@ -18,6 +19,8 @@ class QGroupBox;
 class QWidget;
 
 namespace corvanel::shell {
+
+class LinkLabel;
 
 // What a page's controls may use.
 struct PageContext {
@@ -62,6 +65,9 @@ QWidget* BuildPage(int page, PageContext& context);
 // check states) and write lists (QListWidget item texts). Unknown names are left alone.
 void ReadWidgets(const QWidget* page, PanelSettings& settings);
 void WriteWidgets(QWidget* page, const PanelSettings& settings);
+
+// A click on a group title shows that group's help balloon.
+void ConnectHelp(LinkLabel* link, Notifier& notifier, Refusal (*help)());
 
 // The builders of the pages that have their controls.
 void BuildFilterPage(PageContext& context, QWidget* page, QGroupBox* mainBox);

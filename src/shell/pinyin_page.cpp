@@ -13,9 +13,7 @@ namespace corvanel::shell {
 
 void BuildPinyinPage(PageContext& context, QWidget* page, QGroupBox* box) {
   Notifier& n = context.notifier;
-  auto* link = new LinkLabel(QStringLiteral("汉字转拼音"), box);
-  link->setObjectName(QStringLiteral("链接框汉字转拼音"));
-  link->setGeometry(8, 0, 64, 16);
+  auto* link = controls::link(box, QStringLiteral("链接框汉字转拼音"), QStringLiteral("汉字转拼音"), QRect(8, 0, 64, 16));
 
   // The help text lives in a hidden box.
   const Refusal help = PinyinHelp();

@@ -14,9 +14,7 @@ namespace corvanel::shell {
 
 void BuildReplacePage(PageContext& context, QWidget*, QGroupBox* box) {
   Notifier& n = context.notifier;
-  auto* link = new LinkLabel(QStringLiteral("替换"), box);
-  link->setObjectName(QStringLiteral("链接框全局替换"));
-  link->setGeometry(8, 0, 28, 16);
+  auto* link = controls::link(box, QStringLiteral("链接框全局替换"), QStringLiteral("替换"), QRect(8, 0, 28, 16));
 
   auto* target = new QLabel(QStringLiteral("替换对象："), box);
   target->setGeometry(8, 20, 64, 20);
@@ -52,10 +50,7 @@ void BuildReplacePage(PageContext& context, QWidget*, QGroupBox* box) {
   limit->setGeometry(240, 69, 56, 22);
   limit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), limit));
 
-  QObject::connect(link, &LinkLabel::clicked, box, [&n] {
-    const Refusal help = ReplaceHelp();
-    n.TrayBalloon(help.title, help.text, help.icon);
-  });
+  ConnectHelp(link, n, ReplaceHelp);
 }
 
 }  // namespace corvanel::shell

@@ -27,9 +27,7 @@ std::unique_ptr<PanelSettings> readSwapSettings(const QWidget* page) {
 
 void BuildSwapPage(PageContext& context, QWidget* page, QGroupBox* box) {
   Notifier& n = context.notifier;
-  auto* link = new LinkLabel(QStringLiteral("互调文本"), box);
-  link->setObjectName(QStringLiteral("链接框互调文本"));
-  link->setGeometry(8, 0, 52, 16);
+  auto* link = controls::link(box, QStringLiteral("链接框互调文本"), QStringLiteral("互调文本"), QRect(8, 0, 52, 16));
 
   auto* markerLabel = new QLabel(QStringLiteral("互调的标志字符串："), box);
   markerLabel->setGeometry(8, 20, 112, 20);

@@ -46,6 +46,13 @@ QLabel* label(QWidget* parent, QStringView caption, QRect r) {
   return l;
 }
 
+LinkLabel* link(QWidget* parent, QStringView name, QStringView caption, QRect r) {
+  auto* l = new LinkLabel(caption.toString(), parent);
+  l->setObjectName(name.toString());
+  l->setGeometry(r);
+  return l;
+}
+
 }  // namespace controls
 
 LinkLabel::LinkLabel(const QString& text, QWidget* parent, bool looksLikeLink) : QLabel(text, parent) {

@@ -44,6 +44,11 @@ class LinkLabel final : public QLabel {
 
 // Reports right-button presses on any widget it is installed on, including presses on
 // the widget's own children (the text field inside a date box), reported as the widget.
+namespace controls {
+// A hyperlink label (a group title or a command link) under its control name.
+LinkLabel* link(QWidget* parent, QStringView name, QStringView caption, QRect r);
+}  // namespace controls
+
 class RightClickFilter final : public QObject {
   Q_OBJECT
  public:
