@@ -11,9 +11,9 @@
 #include "media/id3v1.h"
 #include "media/id3v2.h"
 #include "platform/file_system.h"
+#include "platform/native_file.h"
 #include "platform/text_codec.h"
 
-#include <fstream>
 #include <ostream>
 #include <sstream>
 
@@ -151,8 +151,9 @@ void checkRadioGroups(const PanelSettings* before, const PanelSettings* after) {
 
 void applyPreset(const std::string& file, const PanelDef& page, PanelSettings& pageSettings,
                  PanelSettings& filterSettings) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw UsageError{"无法读取预设文件: " + file};
+  const auto content = platform::ReadNativeFile(file);
+  if (!content) throw UsageError{"无法读取预设文件: " + file};
+  std::istringstream in(*content);
   std::string line, section;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -1,8 +1,9 @@
 #include "cli/journal.h"
 
+#include "platform/native_file.h"
+
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace corvanel::cli {
@@ -64,8 +65,9 @@ std::string DefaultJournalPath() {
 }
 
 std::optional<Journal> ReadJournal(const std::string& nativePath) {
-  std::ifstream file(nativePath, std::ios::binary);
-  if (!file) return std::nullopt;
+  const auto content = platform::ReadNativeFile(nativePath);
+  if (!content) return std::nullopt;
+  std::istringstream file(*content);
   std::string line;
   if (!std::getline(file, line) || line != kMagic) return std::nullopt;
   Journal journal;
@@ -97,30 +99,20 @@ std::optional<Journal> ReadJournal(const std::string& nativePath) {
 }
 
 bool WriteJournal(const std::string& nativePath, const Journal& journal) {
-  std::error_code ec;
-  const std::filesystem::path path(nativePath);
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  const std::filesystem::path temp = path.string() + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << kMagic << "\nprocessed " << journal.processedCount << '\n';
-    for (const auto& r : journal.records) {
-      out << "record " << hex(r.directory) << ' ' << hex(r.oldName) << ' ' << hex(r.newName) << ' '
-          << r.row << ' ' << r.identity.device << ' ' << r.identity.inode << ' ' << r.identity.valid
-          << ' ' << r.oldAttributes << ' ' << r.oldTimes.size();
-      for (const auto& t : r.oldTimes)
-        out << ' ' << t.year << ' ' << t.month << ' ' << t.dayOfWeek << ' ' << t.day << ' ' << t.hour
-            << ' ' << t.minute << ' ' << t.second << ' ' << t.milliseconds;
-      out << ' ' << r.oldTags.size();
-      for (const auto& t : r.oldTags) writeTags(out, t);
-      out << '\n';
-    }
-    out.flush();
-    if (!out) return false;
+  std::ostringstream out;
+  out << kMagic << "\nprocessed " << journal.processedCount << '\n';
+  for (const auto& r : journal.records) {
+    out << "record " << hex(r.directory) << ' ' << hex(r.oldName) << ' ' << hex(r.newName) << ' '
+        << r.row << ' ' << r.identity.device << ' ' << r.identity.inode << ' ' << r.identity.valid
+        << ' ' << r.oldAttributes << ' ' << r.oldTimes.size();
+    for (const auto& t : r.oldTimes)
+      out << ' ' << t.year << ' ' << t.month << ' ' << t.dayOfWeek << ' ' << t.day << ' ' << t.hour
+          << ' ' << t.minute << ' ' << t.second << ' ' << t.milliseconds;
+    out << ' ' << r.oldTags.size();
+    for (const auto& t : r.oldTags) writeTags(out, t);
+    out << '\n';
   }
-  std::filesystem::rename(temp, path, ec);
-  return !ec;
+  return platform::ReplaceNativeFile(nativePath, out.str());
 }
 
 }  // namespace corvanel::cli

@@ -1,10 +1,10 @@
 #include "platform/settings_file.h"
 
+#include "platform/native_file.h"
+
 #include "platform/text_codec.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <vector>
@@ -31,12 +31,6 @@ bool equalNoCase(std::string_view a, std::string_view b) {
     if (x != y) return false;
   }
   return true;
-}
-
-std::optional<std::string> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::vector<std::string> splitLines(const std::string& text) {
@@ -88,7 +82,7 @@ const std::string& SettingsFile::FalseText() {
 
 std::string SettingsFile::ReadString(std::string_view section, std::string_view key,
                                      std::string_view defaultValue) const {
-  const auto text = readFile(path_);
+  const auto text = ReadNativeFile(path_);
   if (!text) return std::string(defaultValue);
   bool inSection = false;
   for (const std::string& line : splitLines(*text)) {
@@ -109,7 +103,7 @@ std::string SettingsFile::ReadString(std::string_view section, std::string_view 
 bool SettingsFile::WriteString(std::string_view section, std::string_view key,
                                std::string_view value) const {
   std::vector<std::string> lines;
-  if (auto text = readFile(path_)) lines = splitLines(*text);
+  if (auto text = ReadNativeFile(path_)) lines = splitLines(*text);
 
   const std::string entry = std::string(key) + "=" + std::string(value);
   bool inSection = false;
@@ -151,28 +145,7 @@ bool SettingsFile::WriteString(std::string_view section, std::string_view key,
     out += "\r\n";
   }
 
-  // The new content goes to a temporary file that then takes the old one's place, so a
-  // failed write never leaves half a file.
-  std::error_code ec;
-  const std::filesystem::path target(path_);
-  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-  const std::string temp = path_ + ".new";
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    f.write(out.data(), static_cast<std::streamsize>(out.size()));
-    f.flush();
-    if (!f) {
-      f.close();
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path_.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  return ReplaceNativeFile(path_, out);
 }
 
 }  // namespace corvanel::platform
