@@ -4,7 +4,7 @@
 
 #include "engine/controls.h"
 #include "engine/notifier.h"
-#include "media/tag_fields.h"
+#include "engine/tag_fields.h"
 #include "platform/file_system.h"
 #include "platform/file_time.h"
 
@@ -102,11 +102,6 @@ struct PanelDef {
   // Validates the settings and starts a routine; empty for pages that are no rule panel.
   std::function<PanelStart(const PanelSettings&, PanelContext&)> start;
 };
-
-// All fourteen pages, indexed by page number.
-const std::vector<PanelDef>& PanelTable();
-// By title (UTF-8) or by page number "0".."13"; null when unknown.
-const PanelDef* FindPanel(std::string_view titleOrNumber);
 
 // Helpers for routines that are a plain function of settings and entry.
 template <class S, class F>

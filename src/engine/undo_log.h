@@ -1,7 +1,7 @@
 // What the last Rename run changed, per file, so that undo can put it back.
 #pragma once
 
-#include "media/tag_fields.h"
+#include "engine/tag_fields.h"
 #include "platform/file_system.h"
 #include "platform/file_time.h"
 

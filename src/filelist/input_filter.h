@@ -2,6 +2,7 @@
 // and the 拖放控制 options that say how folders are walked.
 #pragma once
 
+#include "engine/names.h"
 #include "engine/panel.h"
 #include "platform/file_time.h"
 

@@ -1,8 +1,7 @@
 #include "media/enhanced_panel.h"
 
 #include "engine/gbk_text.h"
-#include "engine/rename_run.h"
-#include "filelist/row_text.h"
+#include "engine/names.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/text_codec.h"
@@ -201,34 +200,6 @@ void ReadClockIntoRow(EnhancedSettings& s, int timeRow, const FileTimeValue& loc
   s.*m.hour = std::to_string(localNow.hour);
   s.*m.minute = std::to_string(localNow.minute);
   s.*m.second = std::to_string(localNow.second);
-}
-
-EnhancedDirectResult DirectApplyEnhanced(Workspace& ws, const EnhancedSettings& s, int selectedRow) {
-  EnhancedDirectResult result;
-  Notifier& n = ws.notifier;
-  if (selectedRow < 0 || selectedRow >= ws.list.RowCount()) {
-    result.balloon = {Gbk("尚未选择文件"), Gbk("您尚未选择单个文件！"), BalloonIcon::Warning};
-  } else if (!s.changeAttributes && !anyTimeTicked(s)) {
-    result.balloon = {Gbk("参数设置不正确"),
-                      Gbk("修改属性和修改时间两者必居其一，您必须勾选其中的任一项才能更名。"),
-                      BalloonIcon::Warning};
-  }
-  if (!result.balloon.title.empty()) {
-    n.TrayBalloon(result.balloon.title, result.balloon.text, result.balloon.icon);
-    return result;
-  }
-  const std::uint32_t attributes = AttributeValue(s);
-  const bool changed = ApplyToSingleRow(ws, selectedRow, [&](Entry& entry, Action& action) {
-    ProcessEnhancedRow(s, attributes, entry, action);
-    return Step::Apply;
-  });
-  result.status = Gbk("命名当前选择文件") + (changed ? Gbk("成功")
-                                                  : Gbk("失败，请确保欲命名的文件没有被占用！"));
-  n.SetStatusText(result.status);
-  AutoSizeColumns(ws.list);
-  result.balloon = {ws.list.Text(selectedRow, kColName), result.status, BalloonIcon::Information};
-  n.TrayBalloon(result.balloon.title, result.balloon.text, result.balloon.icon);
-  return result;
 }
 
 Refusal EnhancedAttributesHelp() {

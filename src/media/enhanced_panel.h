@@ -3,7 +3,6 @@
 #pragma once
 
 #include "engine/panel.h"
-#include "engine/workspace.h"
 #include "platform/file_time.h"
 
 #include <cstdint>
@@ -67,13 +66,6 @@ void TickChangeAttributes(EnhancedSettings& s);
 void TickChangeTime(EnhancedSettings& s, int timeRow);
 // The link 读电脑时间 of a row: today's date, and the hour, minute and second of `localNow`.
 void ReadClockIntoRow(EnhancedSettings& s, int timeRow, const platform::FileTimeValue& localNow);
-
-// The link 直接更名: the panel applied to the selected row alone (-1: no selection).
-struct EnhancedDirectResult {
-  Refusal balloon;
-  std::string status;  // empty when a warning balloon was shown instead
-};
-EnhancedDirectResult DirectApplyEnhanced(Workspace& ws, const EnhancedSettings& s, int selectedRow);
 
 // Help balloons of the links 文件属性 and 文件时间 (GBK).
 Refusal EnhancedAttributesHelp();

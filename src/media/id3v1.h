@@ -5,7 +5,7 @@
 // track and the genre. Texts are zero-padded raw GBK bytes.
 #pragma once
 
-#include "media/tag_fields.h"
+#include "engine/tag_fields.h"
 
 #include <cstddef>
 #include <optional>

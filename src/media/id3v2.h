@@ -7,7 +7,7 @@
 // searching the tag bytes for its id.
 #pragma once
 
-#include "media/tag_fields.h"
+#include "engine/tag_fields.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "media/media_panel.h"
 
 #include "engine/gbk_text.h"
-#include "engine/rename_run.h"
+#include "engine/names.h"
 #include "media/id3v1.h"
 #include "media/id3v2.h"
 #include "platform/text_codec.h"
@@ -163,23 +163,6 @@ void ApplyListMenu(std::vector<bool>& checks, int entry) {
     else if (entry == 2) checks[i] = false;
     else if (entry == 3) checks[i] = !checks[i];
   }
-}
-
-DirectResult DirectRenameMedia(Workspace& ws, const MediaSettings& s, int selectedRow) {
-  DirectResult result;
-  if (selectedRow < 0 || selectedRow >= ws.list.RowCount()) {
-    result.balloon = {Gbk("尚未选择文件"), Gbk("您尚未选择单个MP3音乐文件！"), BalloonIcon::Warning};
-    ws.notifier.TrayBalloon(result.balloon.title, result.balloon.text, result.balloon.icon);
-    return result;
-  }
-  const bool changed = ApplyToSingleRow(
-      ws, selectedRow, [&](Entry& entry, Action& action) { return ProcessMediaRow(s, entry, action); });
-  result.status = Gbk("命名当前选择MP3文件") +
-                  (changed ? Gbk("成功") : Gbk("失败，请确保欲命名的MP3文件没有被占用！"));
-  ws.notifier.SetStatusText(result.status);
-  result.balloon = {ws.list.Text(selectedRow, kColName), result.status, BalloonIcon::Information};
-  ws.notifier.TrayBalloon(result.balloon.title, result.balloon.text, result.balloon.icon);
-  return result;
 }
 
 Refusal MediaHowToHelp() {

@@ -3,8 +3,7 @@
 #pragma once
 
 #include "engine/panel.h"
-#include "engine/workspace.h"
-#include "media/tag_fields.h"
+#include "engine/tag_fields.h"
 
 #include <optional>
 #include <string>
@@ -64,15 +63,6 @@ std::string WriteItemAfterEdit(const std::string& itemText, const std::string& c
 
 // The lists' context menu: 1 check every item, 2 uncheck every item, 3 invert.
 void ApplyListMenu(std::vector<bool>& checks, int entry);
-
-// The link 直接更名: the panel applied to the selected row alone (-1: no selection). The
-// result says what the window shows: the balloon and the status text (empty when the
-// balloon is the "尚未选择文件" warning).
-struct DirectResult {
-  Refusal balloon;
-  std::string status;
-};
-DirectResult DirectRenameMedia(Workspace& ws, const MediaSettings& s, int selectedRow);
 
 // Help popups of the links 如何操作 and 何谓ID3v1和ID3v2 (GBK).
 Refusal MediaHowToHelp();

@@ -1,6 +1,7 @@
 // The 常用 page: the main-name and extension groups above the numbering group, with the
 // focus moves, the symbol check and the number example.
 #include "engine/common_panel.h"
+#include "run/panel_registry.h"
 #include "shell/pages.h"
 #include "shell/text.h"
 #include "shell/widgets.h"

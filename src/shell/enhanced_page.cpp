@@ -3,6 +3,8 @@
 // apply to the current row.
 #include "media/enhanced_panel.h"
 #include "platform/clock.h"
+#include "run/direct_actions.h"
+#include "run/panel_registry.h"
 #include "shell/pages.h"
 #include "shell/widgets.h"
 

@@ -1,9 +1,11 @@
 #include "shell/main_window.h"
 
+#include "engine/names.h"
 #include "engine/panel.h"
-#include "engine/rename_run.h"
+#include "run/panel_registry.h"
+#include "run/rename_run.h"
 #include "filelist/row_text.h"
-#include "filelist/undo.h"
+#include "run/undo.h"
 #include "platform/file_system.h"
 #include "platform/text_codec.h"
 #include "shell/background_music.h"
@@ -190,7 +192,8 @@ void MainWindow::buildClientArea() {
                       [this](std::function<void()> f) { exampleRefreshers_.push_back(std::move(f)); },
                       ws_.get(),
                       [this] { return list_ && list_->currentIndex().isValid() ? list_->currentIndex().row() : -1; },
-                      [this](std::function<void()> work) { return startOperation(std::move(work)); }};
+                      [this](std::function<void()> work) { return startOperation(std::move(work)); },
+                      [this] { FitPanelArea(); }};
   for (int page = 0; page < kPageCount; ++page) tabs_->addWidget(BuildPage(page, context));
   connect(tabs_, &QStackedWidget::currentChanged, this, [this](int) { FitPanelArea(); });
 

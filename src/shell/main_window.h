@@ -6,8 +6,8 @@
 #pragma once
 
 #include "engine/run_control.h"
-#include "engine/workspace.h"
-#include "filelist/loader.h"
+#include "run/workspace.h"
+#include "run/loader.h"
 #include "platform/settings_file.h"
 #include "shell/qt_notifier.h"
 

@@ -2,7 +2,8 @@
 // name lists and write lists of both versions, the separator and value boxes, the lists'
 // context menu, the help links and the direct rename of the current row.
 #include "media/media_panel.h"
-#include "shell/main_window.h"
+#include "run/direct_actions.h"
+#include "run/panel_registry.h"
 #include "shell/pages.h"
 #include "shell/text.h"
 #include "shell/widgets.h"
@@ -121,11 +122,10 @@ void BuildMediaPage(PageContext& context, QWidget* page, QGroupBox* box) {
   };
   placeLists(false);
 
-  auto* window = qobject_cast<MainWindow*>(context.window);
-  QObject::connect(v1, &QRadioButton::toggled, box, [placeLists, window](bool version1) {
+  QObject::connect(v1, &QRadioButton::toggled, box, [placeLists, resized = context.pageResized, box](bool version1) {
     placeLists(version1);
     // The panel area follows the new height once the switch is handled.
-    if (window) QTimer::singleShot(0, window, [window] { window->FitPanelArea(); });
+    if (resized) QTimer::singleShot(0, box, resized);
   });
 
   // The value box edits the selected item of the visible write list.

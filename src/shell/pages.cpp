@@ -1,5 +1,6 @@
 #include "shell/pages.h"
 
+#include "run/panel_registry.h"
 #include "shell/notify/notification_center.h"
 
 #include "engine/panel.h"

@@ -7,7 +7,7 @@
 #include "engine/controls.h"
 #include "engine/panel.h"
 #include "engine/notifier.h"
-#include "engine/workspace.h"
+#include "run/workspace.h"
 
 #include <QRect>
 #include <QString>
@@ -38,6 +38,8 @@ struct PageContext {
   // Runs `work` on a worker as a long operation (refused with a balloon while another one
   // runs); false when refused.
   std::function<bool(std::function<void()>)> runOperation;
+  // Tells the window that the page changed its height, so the panel area follows it.
+  std::function<void()> pageResized;
 };
 
 using PageBuilder = void (*)(PageContext& context, QWidget* page, QGroupBox* mainBox);

@@ -1,5 +1,6 @@
 // The 拼音 page: the four letter styles, the separator and the live example line.
 #include "media/pinyin_panel.h"
+#include "run/panel_registry.h"
 #include "shell/pages.h"
 #include "shell/text.h"
 #include "shell/widgets.h"

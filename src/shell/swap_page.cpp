@@ -1,6 +1,7 @@
 // The 互调 page: the marker, its replacement, the search options, the live example line and
 // the hidden box holding the help text.
 #include "engine/swap_panel.h"
+#include "run/panel_registry.h"
 #include "shell/pages.h"
 #include "shell/text.h"
 #include "shell/widgets.h"

@@ -1,6 +1,7 @@
 #include "engine/common_panel.h"
 
-#include "engine/rename_run.h"
+#include "run/panel_registry.h"
+#include "run/rename_run.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

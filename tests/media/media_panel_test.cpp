@@ -1,5 +1,6 @@
 #include "media/media_panel.h"
 
+#include "run/panel_registry.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 
 #include "engine/panel.h"
 #include "engine/swap_panel.h"
+#include "run/panel_registry.h"
 #include "shell/pages.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "media/tag_fields.h"
+#include "engine/tag_fields.h"
 
 namespace corvanel {
 

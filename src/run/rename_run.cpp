@@ -1,29 +1,17 @@
-#include "engine/rename_run.h"
+#include "run/rename_run.h"
 
+#include "engine/names.h"
 #include "filelist/row_text.h"
 #include "media/id3v1.h"
 #include "media/id3v2.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/text_codec.h"
+#include "run/panel_registry.h"
 
 namespace corvanel {
 
 using platform::Gbk;
-
-bool SplitFileName(std::string_view name, std::string& main, std::string& ext) {
-  if (name.empty() || name.back() == '/') return false;
-  if (auto slash = name.rfind('/'); slash != std::string_view::npos) name = name.substr(slash + 1);
-  const auto dot = name.rfind('.');
-  if (dot == std::string_view::npos) {
-    main.assign(name);
-    ext.clear();
-  } else {
-    main.assign(name.substr(0, dot));
-    ext.assign(name.substr(dot + 1));
-  }
-  return true;
-}
 
 void LoadRow(Workspace& ws, int row, Entry& entry) {
   entry.row = row;
@@ -38,11 +26,6 @@ void LoadRow(Workspace& ws, int row, Entry& entry) {
     entry.newMain = entry.oldName;
     entry.newExt.clear();
   }
-}
-
-bool IsUnsafeName(std::string_view name) {
-  return name.empty() || name == "." || name == ".." ||
-         name.find('/') != std::string_view::npos || name.find('\0') != std::string_view::npos;
 }
 
 namespace {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace corvanel::cli {
+namespace corvanel {
 
 struct Journal {
   std::int32_t processedCount = 0;
@@ -22,4 +22,4 @@ std::string DefaultJournalPath();
 std::optional<Journal> ReadJournal(const std::string& nativePath);
 bool WriteJournal(const std::string& nativePath, const Journal& journal);
 
-}  // namespace corvanel::cli
+}  // namespace corvanel

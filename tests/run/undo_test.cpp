@@ -1,8 +1,9 @@
-#include "filelist/undo.h"
+#include "run/undo.h"
 
-#include "engine/rename_run.h"
+#include "run/panel_registry.h"
+#include "run/rename_run.h"
 #include "engine/replace_panel.h"
-#include "filelist/loader.h"
+#include "run/loader.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "cli/journal.h"
+#include "run/journal.h"
 
 #include "platform/native_file.h"
 
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
-namespace corvanel::cli {
+namespace corvanel {
 namespace {
 
 constexpr const char* kMagic = "corvanel-journal 1";
@@ -115,4 +115,4 @@ bool WriteJournal(const std::string& nativePath, const Journal& journal) {
   return platform::ReplaceNativeFile(nativePath, out.str());
 }
 
-}  // namespace corvanel::cli
+}  // namespace corvanel

@@ -1,5 +1,5 @@
 // The table of the fourteen pages of 选择夹. A rule panel plugs in with one entry here.
-#include "engine/panel.h"
+#include "run/panel_registry.h"
 
 #include "engine/replace_panel.h"
 #include "engine/delete_panel.h"

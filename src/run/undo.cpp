@@ -1,4 +1,4 @@
-#include "filelist/undo.h"
+#include "run/undo.h"
 
 #include "filelist/row_text.h"
 #include "media/id3v1.h"

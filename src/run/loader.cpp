@@ -1,6 +1,6 @@
-#include "filelist/loader.h"
+#include "run/loader.h"
 
-#include "engine/rename_run.h"
+#include "engine/names.h"
 #include "filelist/row_text.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"

@@ -1,7 +1,9 @@
-#include "engine/rename_run.h"
+#include "run/rename_run.h"
 
+#include "engine/names.h"
 #include "engine/replace_panel.h"
-#include "filelist/loader.h"
+#include "run/loader.h"
+#include "run/panel_registry.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

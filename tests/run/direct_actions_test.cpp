@@ -3,9 +3,10 @@
 #include "media/id3v2.h"
 #include "media/media_panel.h"
 #include "platform/file_system.h"
+#include "run/direct_actions.h"
 
 #include "support/temp_dir.h"
-#include "tag_bytes.h"
+#include "media/tag_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,9 @@
 // routine computes new values, ApplyToFile performs (Rename) or shows (Preview) them.
 #pragma once
 
+#include "engine/names.h"
 #include "engine/panel.h"
-#include "engine/workspace.h"
+#include "run/workspace.h"
 
 #include <functional>
 #include <optional>
@@ -12,15 +13,8 @@
 
 namespace corvanel {
 
-// Splits a name at its last "."; false for an empty name or one ending with "/".
-bool SplitFileName(std::string_view name, std::string& main, std::string& ext);
-
 // Fills directory, oldName, newMain and newExt of the entry from row `row` (0-based).
 void LoadRow(Workspace& ws, int row, Entry& entry);
-
-// A new name that would move the file elsewhere: empty, ".", "..", or holding a path
-// separator or a zero byte.
-bool IsUnsafeName(std::string_view name);
 
 // Performs or shows one entry's change; false when the run must stop.
 bool ApplyToFile(Workspace& ws, const Entry& entry, const Action& action);

@@ -1,4 +1,4 @@
-#include "filelist/loader.h"
+#include "run/loader.h"
 
 #include "support/temp_dir.h"
 

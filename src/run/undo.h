@@ -2,7 +2,7 @@
 // attributes, times and tags their old values.
 #pragma once
 
-#include "engine/workspace.h"
+#include "run/workspace.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // filters, appends rows and reports a summary.
 #pragma once
 
-#include "engine/workspace.h"
+#include "run/workspace.h"
 #include "filelist/input_filter.h"
 
 #include <string>

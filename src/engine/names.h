@@ -1,0 +1,17 @@
+// Splitting a file name into main name and extension, and telling names that would move a
+// file elsewhere.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace corvanel {
+
+// Splits a name at its last "."; false for an empty name or one ending with "/".
+bool SplitFileName(std::string_view name, std::string& main, std::string& ext);
+
+// A new name that would move the file elsewhere: empty, ".", "..", or holding a path
+// separator or a zero byte.
+bool IsUnsafeName(std::string_view name);
+
+}  // namespace corvanel
