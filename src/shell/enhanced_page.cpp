@@ -115,10 +115,10 @@ void BuildEnhancedPage(PageContext& context, QWidget* page, QGroupBox* timeBox) 
 
   // The direct apply runs as an operation, so the window stays responsive.
   QObject::connect(direct, &LinkLabel::clicked, page,
-                   [page, ws = context.workspace, currentRow = context.currentRow, run = context.runOperation] {
+                   [page, ws = context.workspace, selectedRow = context.selectedRow, run = context.runOperation] {
                      if (!ws || !run) return;
                      const EnhancedSettings settings = *readEnhanced(page)->As<EnhancedSettings>();
-                     const int row = currentRow ? currentRow() : -1;
+                     const int row = selectedRow ? selectedRow() : -1;
                      run([ws, settings, row] { DirectApplyEnhanced(*ws, settings, row); });
                    });
 }

@@ -2,15 +2,16 @@
 
 #include "engine/names.h"
 #include "engine/panel.h"
-#include "run/panel_registry.h"
-#include "run/rename_run.h"
 #include "filelist/row_text.h"
-#include "run/undo.h"
 #include "platform/file_system.h"
 #include "platform/text_codec.h"
+#include "run/panel_registry.h"
+#include "run/rename_run.h"
+#include "run/undo.h"
 #include "shell/background_music.h"
 #include "shell/drop_target.h"
 #include "shell/file_list_model.h"
+#include "shell/list_selection.h"
 #include "shell/notify/notification_center.h"
 #include "shell/pages.h"
 #include "shell/text.h"
@@ -191,7 +192,7 @@ void MainWindow::buildClientArea() {
   PageContext context{*notifier_, this, [this](const std::string& t) { openAddress(t); },
                       [this](std::function<void()> f) { exampleRefreshers_.push_back(std::move(f)); },
                       ws_.get(),
-                      [this] { return list_ && list_->currentIndex().isValid() ? list_->currentIndex().row() : -1; },
+                      [this] { return SelectedRow(list_); },
                       [this](std::function<void()> work) { return startOperation(std::move(work)); },
                       [this] { FitPanelArea(); }};
   for (int page = 0; page < kPageCount; ++page) tabs_->addWidget(BuildPage(page, context));

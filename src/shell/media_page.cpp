@@ -183,10 +183,10 @@ void BuildMediaPage(PageContext& context, QWidget* page, QGroupBox* box) {
 
   // The direct rename runs as an operation, so a slow file does not hold up the window.
   QObject::connect(direct, &LinkLabel::clicked, box,
-                   [page, ws = context.workspace, currentRow = context.currentRow, run = context.runOperation] {
+                   [page, ws = context.workspace, selectedRow = context.selectedRow, run = context.runOperation] {
                      if (!ws || !run) return;
                      const MediaSettings settings = *readMedia(page)->As<MediaSettings>();
-                     const int row = currentRow ? currentRow() : -1;
+                     const int row = selectedRow ? selectedRow() : -1;
                      run([ws, settings, row] { DirectRenameMedia(*ws, settings, row); });
                    });
 }

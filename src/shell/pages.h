@@ -33,8 +33,9 @@ struct PageContext {
   // The shared state (the list, RunState); read on the window thread only while no
   // operation runs, otherwise through runOperation.
   Workspace* workspace = nullptr;
-  // The list's current row (0-based), -1 when none.
-  std::function<int()> currentRow;
+  // The list's selected row (0-based): the current row when it is highlighted, else the
+  // first highlighted row; -1 when no row is highlighted.
+  std::function<int()> selectedRow;
   // Runs `work` on a worker as a long operation (refused with a balloon while another one
   // runs); false when refused.
   std::function<bool(std::function<void()>)> runOperation;
