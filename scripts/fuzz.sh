@@ -17,7 +17,7 @@ declare -A sources=(
 )
 for target in id3v1 id3v2; do
   "$cxx" "${flags[@]}" -o "$build/${target}_fuzz" "$here/fuzz/${target}_fuzz.cpp" \
-    "${sources[$target]}" "$here/src/media/tag_fields.cpp"
+    "${sources[$target]}" "$here/src/engine/tag_fields.cpp"
 done
 
 for target in id3v1 id3v2; do
