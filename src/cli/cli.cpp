@@ -15,6 +15,8 @@
 #include "platform/native_file.h"
 #include "platform/text_codec.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <ostream>
 #include <sstream>
 
@@ -152,7 +154,11 @@ void checkRadioGroups(const PanelSettings* before, const PanelSettings* after) {
 
 void applyPreset(const std::string& file, const PanelDef& page, PanelSettings& pageSettings,
                  PanelSettings& filterSettings) {
-  const auto content = platform::ReadNativeFile(file);
+  constexpr std::size_t kMaxPresetBytes = 1024 * 1024;
+  platform::NativeReadError why{};
+  const auto content = platform::ReadNativeFile(file, kMaxPresetBytes, &why);
+  if (why == platform::NativeReadError::NotRegular) throw UsageError{"预设文件不是普通文件: " + file};
+  if (why == platform::NativeReadError::TooLarge) throw UsageError{"预设文件超过 1 MiB: " + file};
   if (!content) throw UsageError{"无法读取预设文件: " + file};
   std::istringstream in(*content);
   std::string line, section;
@@ -180,6 +186,35 @@ void applyPreset(const std::string& file, const PanelDef& page, PanelSettings& p
 
 std::string utf8(const std::string& gbk) { return GbkToUtf8Lossy(gbk); }
 
+// A system path for display: valid UTF-8 as it is, every byte that is not part of a valid
+// sequence as \xNN.
+std::string escapedNative(std::string_view raw) {
+  std::string out;
+  for (std::size_t i = 0; i < raw.size();) {
+    const auto b = static_cast<unsigned char>(raw[i]);
+    const std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+    bool valid = n > 0 && i + n <= raw.size();
+    for (std::size_t k = 1; valid && k < n; ++k) valid = (static_cast<unsigned char>(raw[i + k]) & 0xC0) == 0x80;
+    if (valid && n > 1) {
+      // Overlong forms, surrogates and values past U+10FFFF are no valid UTF-8.
+      std::uint32_t cp = b & (0xFF >> (n + 1));
+      for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(raw[i + k]) & 0x3F);
+      static constexpr std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+      valid = cp >= kMin[n] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+    }
+    if (valid) {
+      out.append(raw.substr(i, n));
+      i += n;
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", b);
+      out += hex;
+      ++i;
+    }
+  }
+  return out;
+}
+
 // Text for the terminal.
 class Output {
  public:
@@ -196,7 +231,7 @@ class Output {
   void Unconvertible(const std::vector<std::string>& names) {
     unconvertible_ = names;
     for (const auto& n : names)
-      err_ << "文件名无法在 GBK 与系统编码之间无损转换，未载入: " << GbkToUtf8Lossy(n) << '\n';
+      err_ << "文件名无法在 GBK 与系统编码之间无损转换，未载入: " << escapedNative(n) << '\n';
   }
 
   void Finish(const std::string& command, bool accepted, int processed,
@@ -219,7 +254,7 @@ class Output {
     o << "], \"summary\": " << (summary.empty() ? "null" : JsonString(utf8(summary)));
     o << ", \"unconvertible\": [";
     for (std::size_t i = 0; i < unconvertible_.size(); ++i)
-      o << (i ? ", " : "") << JsonString(GbkToUtf8Lossy(unconvertible_[i]));
+      o << (i ? ", " : "") << JsonString(escapedNative(unconvertible_[i]));
     o << "], \"rows\": [";
     if (list) {
       static const char* const kKeys[kColumnCount] = {"name",     "preview",  "size",

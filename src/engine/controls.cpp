@@ -16,10 +16,12 @@ bool parseInt(std::string_view text, int& out) {
 
 bool parseDate(std::string_view text, platform::FileTimeValue& out) {
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-  char tail = 0;
+  // The whole text must be the date: "2023-01-01xyz" is refused, not read as 2023-01-01.
+  int dateEnd = -1, timeEnd = -1;
   const std::string copy(text);
-  int n = std::sscanf(copy.c_str(), "%d-%d-%dT%d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &tail);
-  if (!(n == 6 || (n == 3 && copy.find('T') == std::string::npos))) return false;
+  std::sscanf(copy.c_str(), "%d-%d-%d%nT%d:%d:%d%n", &y, &mo, &d, &dateEnd, &h, &mi, &s, &timeEnd);
+  const auto length = static_cast<int>(copy.size());
+  if (timeEnd != length && dateEnd != length) return false;
   platform::FileTimeValue t;
   t.year = y;
   t.month = mo;

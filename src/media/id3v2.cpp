@@ -12,17 +12,25 @@ bool ReadId3v2(std::string_view path, Id3v2Fields& fields) {
   if (!header || header->size() != kId3v2HeaderSize) return false;
   const auto length = Id3v2BlockLength(*header, static_cast<std::uint64_t>(size));
   if (!length) return false;
-  const auto block = platform::ReadFileRange(path, 0, static_cast<std::size_t>(*length));
-  if (!block || block->size() != *length) return false;
+  // The block ends where the file's data ends: a hole of a sparse file holds no frames,
+  // and a size value taken from the file never makes the reader allocate more than it holds.
+  const auto block = platform::ReadFileHead(path, static_cast<std::size_t>(*length));
+  if (!block) return false;
   ParseId3v2Block(*block, fields);
   return true;
 }
 
-bool WriteId3v2(std::string_view path, const Id3v2Fields& fields) {
+bool WriteId3v2(std::string_view path, const Id3v2Fields& fields, platform::ReplaceError* error) {
+  platform::ReplaceError ignored;
+  platform::ReplaceError& why = error ? *error : ignored;
+  why = platform::ReplaceError::Other;
   const auto tag = RenderId3v2(fields);
   if (!tag) return false;
   const std::int64_t size = platform::RegularFileLength(path);
-  if (size < 0) return false;
+  if (size < 0) {
+    if (!platform::PathExists(path)) why = platform::ReplaceError::Missing;
+    return false;
+  }
   const auto header = platform::ReadFileRange(path, 0, kId3v2HeaderSize);
   if (!header) return false;
   std::uint64_t skip = 0;
@@ -33,7 +41,8 @@ bool WriteId3v2(std::string_view path, const Id3v2Fields& fields) {
     if (skip > static_cast<std::uint64_t>(size)) return false;
   }
   // The new tag and the audio after the old one go into a complete new copy of the file.
-  return platform::ReplaceFileHead(path, skip, *tag);
+  why = platform::ReplaceFileHead(path, skip, *tag);
+  return why == platform::ReplaceError::None;
 }
 
 }  // namespace corvanel

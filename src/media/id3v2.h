@@ -17,6 +17,10 @@
 
 namespace corvanel {
 
+namespace platform {
+enum class ReplaceError;  // platform/file_system.h
+}
+
 inline constexpr std::size_t kId3v2HeaderSize = 10;
 inline constexpr std::size_t kId3v2Padding = 126;
 
@@ -53,8 +57,10 @@ std::optional<std::string> RenderId3v2(const Id3v2Fields& fields);
 // File access; each call opens and closes the file. The path is GBK.
 bool ReadId3v2(std::string_view path, Id3v2Fields& fields);
 // Replaces the file's tag (its first S bytes, S being the old size value) or puts a new
-// tag in front of the contents. The new contents go into a new file beside the old one,
-// which is flushed and then renamed over it: on any failure the old file stays as it was.
-bool WriteId3v2(std::string_view path, const Id3v2Fields& fields);
+// tag in front of the contents. The new contents go into a new copy of the file, which
+// takes its place only when complete (platform::ReplaceFileHead): on any failure the old
+// file stays as it was, and `error`, when given, says why (Other for a tag that cannot be
+// written: nothing to write, an old size value past the end of the file).
+bool WriteId3v2(std::string_view path, const Id3v2Fields& fields, platform::ReplaceError* error = nullptr);
 
 }  // namespace corvanel

@@ -92,15 +92,18 @@ std::string numberText(const LeadingNumber& n) {
 }
 
 // The genre number of a TCON text: leading bytes are dropped one by one (at most as many
-// as the text has) while the text's number is zero, so "(17)" and "17" both give 17.
+// as the text has) while the text's number is zero, so "(17)" and "(((((3" give 17 and 3.
+// Linear: a start that finds no number has skipped blanks to reach that verdict, and every
+// start among those blanks finds the same, so the walk resumes after them.
 std::string genreNumber(std::string_view t) {
   std::size_t dropped = 0;
-  const std::size_t limit = t.size();
-  while (dropped < limit) {
-    const LeadingNumber n = leadingNumber(t.substr(dropped));
+  while (dropped < t.size()) {
+    const std::string_view rest = t.substr(dropped);
+    const LeadingNumber n = leadingNumber(rest);
     if (!n.IsZero()) break;
     // Every later start inside a number whose value is zero gives zero as well.
-    dropped += std::max<std::size_t>(n.consumed, 1);
+    const std::size_t blanks = std::min(rest.find_first_not_of(" \t"), rest.size());
+    dropped += std::max<std::size_t>({n.consumed, blanks, 1});
   }
   return numberText(leadingNumber(t.substr(std::min(dropped, t.size()))));
 }

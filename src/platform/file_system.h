@@ -104,17 +104,35 @@ std::int64_t RegularFileLength(std::string_view path);
 // Up to `count` bytes from `offset`; no value when the file cannot be read.
 std::optional<std::string> ReadFileRange(std::string_view path, std::uint64_t offset,
                                          std::size_t count);
+// Up to `count` bytes from the start of the file, ending where the file's first hole
+// starts: a sparse file gives only what it holds, never the zeros of a hole, so a length
+// taken from the file's own bytes cannot make the reader allocate more than is stored.
+std::optional<std::string> ReadFileHead(std::string_view path, std::size_t count);
 // Writes `data` at `offset` into an existing regular file, which must open for reading
 // and writing. When the write stops part way, the file is cut back to `restoreLength`
 // if one is given (an append that failed leaves the file as it was).
 bool WriteFileAt(std::string_view path, std::uint64_t offset, std::string_view data,
                  std::optional<std::uint64_t> restoreLength = std::nullopt);
+
+enum class ReplaceError {
+  None,
+  Missing,     // the file is gone, or another file took its name during the rewrite
+  Permission,  // not writable, or its owner, group or extended attributes cannot be kept
+  HardLinked,  // more than one name refers to the file: a new copy would split them
+  Other,       // not a regular file, a read or write error, a full disk
+};
 // Replaces the first `removeBytes` bytes of a regular file by `head`; the rest of the
-// file is kept byte for byte. A complete new copy is written beside the file, flushed to
-// the disk, given the file's permission bits and attributes, and then renamed over it,
-// so a failure at any point leaves the original whole. The file must open for reading
-// and writing; a symbolic link is followed and stays a link.
-bool ReplaceFileHead(std::string_view path, std::uint64_t removeBytes, std::string_view head);
+// file is kept byte for byte, holes staying holes. A complete new copy is written beside
+// the file under a name derived from the file's own (a copy left by an interrupted
+// rewrite is removed by the next one), given the file's owner, group, permission bits and
+// every extended attribute, flushed, and put in place only while the name still refers to
+// the file that was read; a failure at any point leaves the original whole. The file must
+// open for reading and writing and have one link; a symbolic link is followed and stays
+// a link.
+ReplaceError ReplaceFileHead(std::string_view path, std::uint64_t removeBytes, std::string_view head);
+// Tests only: called by ReplaceFileHead with the file's system path once the copy is
+// complete, immediately before it is put in place. An empty function removes the hook.
+void SetReplaceFileHeadHookForTesting(std::function<void(const std::string&)> hook);
 
 // The system's form of a GBK path (UTF-8 here), or no value.
 std::optional<std::string> NativePath(std::string_view gbkPath);

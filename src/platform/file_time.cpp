@@ -46,11 +46,10 @@ bool IsValidFileTime(const FileTimeValue& t) {
   return true;
 }
 
-std::int64_t ToUnixNanoseconds(const FileTimeValue& t) {
+std::int64_t ToUnixSeconds(const FileTimeValue& t) {
   const std::int64_t days =
       DaysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day));
-  const std::int64_t seconds = days * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
-  return seconds * 1000000000 + static_cast<std::int64_t>(t.milliseconds) * 1000000;
+  return days * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
 }
 
 FileTimeValue FromUnix(std::int64_t seconds, std::uint32_t nanoseconds) {

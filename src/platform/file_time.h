@@ -35,8 +35,9 @@ int WeekdayFromDays(std::int64_t days);
 // system's file-time conversion accepts). The day of the week is not checked.
 bool IsValidFileTime(const FileTimeValue& t);
 
-// Nanoseconds since the Unix epoch of a valid value; the caller checks validity.
-std::int64_t ToUnixNanoseconds(const FileTimeValue& t);
+// Whole seconds since the Unix epoch of a valid value (the milliseconds are not part of
+// it); the caller checks validity. Every valid value fits: no overflow, no wrap-around.
+std::int64_t ToUnixSeconds(const FileTimeValue& t);
 // The value for a Unix time in seconds and nanoseconds, UTC, weekday filled in.
 FileTimeValue FromUnix(std::int64_t seconds, std::uint32_t nanoseconds);
 

@@ -1,4 +1,5 @@
 #include "platform/file_system.h"
+#include "platform/native_file.h"
 
 #include "support/temp_dir.h"
 
@@ -7,7 +8,9 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <optional>
 
 using namespace corvanel::platform;
 using corvanel::test::G;
@@ -143,4 +146,118 @@ TEST(FileSystem, ReadsAreBounded) {
   EXPECT_EQ(ReadFilePrefix(dir.gbkFolder() + "f.txt", 4), "0123");
   EXPECT_FALSE(ReadWholeFile(dir.gbkFolder() + "missing"));
   EXPECT_FALSE(ReadWholeFile(dir.gbkFolder()));  // a folder
+}
+
+// Past 2262-04-11 a count of nanoseconds overflows: such a date was written as a date of
+// the 18th century and reported as success. Each date is stored exactly, or refused with
+// the file's times left as they were (a file system clamps what it cannot store).
+TEST(FileSystem, FarFutureTimesAreStoredExactlyOrRefused) {
+  TempDir dir;
+  const std::string path = dir.gbkFolder() + "f.txt";
+  dir.write("f.txt");
+  for (const FileTimeValue wanted : {FileTimeValue{2300, 1, 1, 1, 0, 0, 0, 0}, FileTimeValue{9999, 12, 5, 31, 12, 0, 0, 0},
+                                     FileTimeValue{30827, 12, 5, 31, 23, 59, 59, 999}}) {
+    FileTimes before;
+    ASSERT_TRUE(ReadFileTimes(path, before));
+    const bool set = SetFileTimes(path, {FileTimeValue{}, before[1], wanted});
+    FileTimes after;
+    ASSERT_TRUE(ReadFileTimes(path, after));
+    EXPECT_EQ(after[2], set ? wanted : before[2]) << wanted.year;
+    EXPECT_EQ(after[1], before[1]) << wanted.year;
+  }
+  // 2300 fits every file system here (ext4 and tmpfs store up to 2446 at least).
+  FileTimes now;
+  ASSERT_TRUE(ReadFileTimes(path, now));
+  EXPECT_TRUE(SetFileTimes(path, {FileTimeValue{}, now[1], FileTimeValue{2300, 1, 1, 1, 0, 0, 0, 0}}));
+}
+
+// A folder moved away and replaced by another under its name while the thread works in it:
+// a rename happens in one folder, never from one into the other, and once the change is
+// seen the folder's entries fail instead of acting in the new folder.
+TEST(FileSystem, AFolderReplacedMidwayNeverGetsFilesMovedAcross) {
+  TempDir dir;
+  dir.write("d/a.txt", "old a");
+  dir.write("d/b.txt", "old b");
+  const std::string d = dir.gbkFolder() + "d/";
+  ASSERT_TRUE(ReadIdentity(d + "a.txt").valid);  // the folder's handle is open now
+  std::filesystem::rename(dir.path() + "/d", dir.path() + "/moved");
+  dir.write("d/a.txt", "new a");
+  dir.write("d/b.txt", "new b");
+
+  // The rename acts in the folder first opened, or fails; it never moves across.
+  const RenameError first = RenameNoReplace(d + "a.txt", d + "c.txt");
+  EXPECT_EQ(dir.list("d"), (std::vector<std::string>{"a.txt", "b.txt"}));
+  if (first == RenameError::None) {
+    EXPECT_EQ(dir.list("moved"), (std::vector<std::string>{"b.txt", "c.txt"}));
+  } else {
+    EXPECT_EQ(dir.list("moved"), (std::vector<std::string>{"a.txt", "b.txt"}));
+  }
+  // Within a few hundred uses the change is seen: the entries fail, both folders untouched.
+  for (int i = 0; i < 1000; ++i) (void)ReadIdentity(d + "b.txt");
+  EXPECT_FALSE(ReadIdentity(d + "b.txt").valid);
+  EXPECT_EQ(ReadAttributes(d + "b.txt"), kAttrInvalid);
+  EXPECT_EQ(RenameNoReplace(d + "b.txt", d + "e.txt"), RenameError::SourceMissing);
+  EXPECT_EQ(dir.list("d"), (std::vector<std::string>{"a.txt", "b.txt"}));
+  EXPECT_EQ(dir.read("d/b.txt"), "new b");
+  EXPECT_EQ(dir.read("moved/b.txt"), "old b");
+  // Turning to another folder and back starts afresh with the folder the path names now.
+  EXPECT_TRUE(ReadIdentity(dir.gbkFolder() + "moved").valid);
+  EXPECT_EQ(RenameNoReplace(d + "b.txt", d + "e.txt"), RenameError::None);
+  EXPECT_EQ(dir.read("d/e.txt"), "new b");
+}
+
+// A hole holds no data: the head read stops where the first hole starts.
+TEST(FileSystem, HeadReadStopsAtTheFirstHole) {
+  TempDir dir;
+  const std::string native = dir.write("sparse.bin", std::string(4096, 'x'));
+  ASSERT_EQ(::truncate(native.c_str(), 64 << 20), 0);
+  const auto head = ReadFileHead(dir.gbkFolder() + "sparse.bin", 64 << 20);
+  ASSERT_TRUE(head);
+  struct stat st {};
+  ASSERT_EQ(::stat(native.c_str(), &st), 0);
+  if (st.st_blocks * 512 >= (64 << 20)) GTEST_SKIP() << "no sparse files here";
+  EXPECT_EQ(*head, std::string(4096, 'x'));
+  dir.write("dense.bin", "0123456789");
+  EXPECT_EQ(ReadFileHead(dir.gbkFolder() + "dense.bin", 4), "0123");
+  EXPECT_EQ(ReadFileHead(dir.gbkFolder() + "dense.bin", 100), "0123456789");
+}
+
+// The program's own files: only regular files, of a bounded size; a FIFO is not waited for.
+TEST(FileSystem, NativeFileReadsOnlyBoundedRegularFiles) {
+  TempDir dir;
+  const std::string file = dir.write("p.ini", "0123456789");
+  const std::string fifo = dir.path() + "/fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    std::size_t max;
+    NativeReadError error;
+    std::optional<std::string> data;
+  };
+  const Case cases[] = {
+      {file, 10, NativeReadError::None, "0123456789"},
+      {file, 9, NativeReadError::TooLarge, std::nullopt},
+      {fifo, 100, NativeReadError::NotRegular, std::nullopt},
+      {"/dev/zero", 100, NativeReadError::NotRegular, std::nullopt},
+      {dir.path(), 100, NativeReadError::NotRegular, std::nullopt},
+      {dir.path() + "/missing", 100, NativeReadError::Unreadable, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    NativeReadError error{};
+    EXPECT_EQ(ReadNativeFile(c.path, c.max, &error), c.data) << c.path;
+    EXPECT_EQ(error, c.error) << c.path;
+  }
+}
+
+// The replacement goes through a fresh name: a link planted where a fixed temporary name
+// would be is never followed.
+TEST(FileSystem, NativeFileReplacementFollowsNoPlantedLink) {
+  TempDir dir;
+  const std::string victim = dir.write("victim", "keep");
+  const std::string target = dir.path() + "/settings.ini";
+  std::filesystem::create_symlink(victim, target + ".new");
+  ASSERT_TRUE(ReplaceNativeFile(target, "a=1\n"));
+  EXPECT_EQ(dir.read("victim"), "keep");
+  EXPECT_EQ(dir.read("settings.ini"), "a=1\n");
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"settings.ini", "settings.ini.new", "victim"}));
 }

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 
 namespace corvanel::platform {
@@ -38,61 +39,105 @@ std::string_view baseName(std::string_view path) {
 
 // Runs of many files in one folder address each file relative to an open handle of the
 // folder, so that the kernel does not walk the whole path again for every file. The
-// handle is kept per thread and opened afresh after a few hundred uses, so a folder that
-// is renamed or replaced meanwhile is soon looked up again by its path.
+// handle is kept per thread (each long operation has its own thread), and the folder's
+// path is looked up again every few hundred uses and after a pause: when it then names
+// another folder than the one first opened (the folder was moved or replaced), the
+// entries addressed through it fail rather than act in either folder, until the thread
+// turns to another folder or has been idle a while.
 class FolderHandleCache {
  public:
-  ~FolderHandleCache() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  // The handle of `folder` (native, without the final name), or AT_FDCWD when it cannot be
-  // opened (the caller then uses the whole path).
+  static constexpr int kReplaced = -2;  // what Get gives for a folder that was replaced
+
+  ~FolderHandleCache() { close(); }
+  // The handle of `folder` (native, without the final name), kReplaced, or AT_FDCWD when
+  // it cannot be opened (the caller then uses the whole path).
   int Get(std::string_view folder) {
     constexpr int kUses = 512;
-    if (fd_ >= 0 && uses_ < kUses && folder == folder_) {
-      ++uses_;
-      return fd_;
-    }
-    if (fd_ >= 0) ::close(fd_);
-    folder_.assign(folder);
-    const std::string path = folder_.empty() ? std::string("/") : folder_;
-    fd_ = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    constexpr auto kCheckAfter = std::chrono::milliseconds(500);
+    constexpr auto kIdle = std::chrono::seconds(5);
+    const auto now = std::chrono::steady_clock::now();
+    const bool same = fd_ >= 0 && folder == folder_ && now - lastUse_ < kIdle;
+    lastUse_ = now;
+    if (!same) return open(folder, now);
+    if (replaced_) return kReplaced;
+    if (++uses_ < kUses && now - checked_ < kCheckAfter) return fd_;
     uses_ = 0;
-    return fd_ >= 0 ? fd_ : AT_FDCWD;
+    checked_ = now;
+    struct stat st {};
+    if (::stat(pathText().c_str(), &st) != 0 || st.st_dev != device_ || st.st_ino != inode_) {
+      replaced_ = true;
+      return kReplaced;
+    }
+    return fd_;
   }
 
  private:
+  std::string pathText() const { return folder_.empty() ? std::string("/") : folder_; }
+  void close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  int open(std::string_view folder, std::chrono::steady_clock::time_point now) {
+    close();
+    folder_.assign(folder);
+    replaced_ = false;
+    uses_ = 0;
+    checked_ = now;
+    fd_ = ::open(pathText().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    struct stat st {};
+    if (fd_ >= 0 && ::fstat(fd_, &st) != 0) close();
+    if (fd_ < 0) return AT_FDCWD;
+    device_ = st.st_dev;
+    inode_ = st.st_ino;
+    return fd_;
+  }
+
   std::string folder_;
   int fd_ = -1;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+  bool replaced_ = false;
   int uses_ = 0;
+  std::chrono::steady_clock::time_point checked_{};
+  std::chrono::steady_clock::time_point lastUse_{};
 };
 
 struct RelativePath {
   int dirFd = AT_FDCWD;
   const char* name = nullptr;
+  bool replaced = false;  // the folder was replaced since it was first opened: do not act
 };
 
-// Splits an absolute native path into a folder handle and the final name.
-RelativePath relative(const std::string& native, FolderHandleCache& cache) {
-  const auto slash = native.rfind('/');
-  if (native.empty() || native[0] != '/' || slash == std::string::npos || slash + 1 >= native.size())
-    return {AT_FDCWD, native.c_str()};
-  const int fd = cache.Get(std::string_view(native).substr(0, slash));
-  if (fd == AT_FDCWD) return {AT_FDCWD, native.c_str()};
-  return {fd, native.c_str() + slash + 1};
+FolderHandleCache& folderCache() {
+  thread_local FolderHandleCache cache;
+  return cache;
 }
 
-FolderHandleCache& primaryCache() {
-  thread_local FolderHandleCache cache;
-  return cache;
+// The folder part of an absolute native path and the offset of its final name, or
+// npos when the path has no such split.
+std::size_t nameOffset(const std::string& native) {
+  const auto slash = native.rfind('/');
+  if (native.empty() || native[0] != '/' || slash == std::string::npos || slash + 1 >= native.size())
+    return std::string::npos;
+  return slash + 1;
 }
-FolderHandleCache& secondaryCache() {
-  thread_local FolderHandleCache cache;
-  return cache;
+
+// Splits an absolute native path into a folder handle and the final name.
+RelativePath relative(const std::string& native) {
+  const auto at = nameOffset(native);
+  if (at == std::string::npos) return {AT_FDCWD, native.c_str()};
+  const int fd = folderCache().Get(std::string_view(native).substr(0, at - 1));
+  if (fd == FolderHandleCache::kReplaced) return {AT_FDCWD, native.c_str(), true};
+  if (fd == AT_FDCWD) return {AT_FDCWD, native.c_str()};
+  return {fd, native.c_str() + at};
 }
 
 bool statPath(const std::string& native, struct statx& st, unsigned mask) {
-  const RelativePath p = relative(native, primaryCache());
+  const RelativePath p = relative(native);
+  if (p.replaced) {
+    errno = ENOENT;
+    return false;
+  }
   return ::statx(p.dirFd, p.name, AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, mask, &st) == 0;
 }
 
@@ -124,7 +169,11 @@ ssize_t getxattrRelative(const std::string& native, char* value, std::size_t siz
   };
   static std::atomic<bool> unavailable{false};
   if (!unavailable.load(std::memory_order_relaxed)) {
-    const RelativePath p = relative(native, primaryCache());
+    const RelativePath p = relative(native);
+    if (p.replaced) {
+      errno = ENOENT;
+      return -1;
+    }
     if (p.dirFd != AT_FDCWD) {
       XattrArgs args{reinterpret_cast<std::uintptr_t>(value), static_cast<std::uint32_t>(size), 0};
       const long n = ::syscall(kGetxattrat, p.dirFd, p.name, AT_SYMLINK_NOFOLLOW, kDosAttributeName,
@@ -285,22 +334,35 @@ bool SetFileTimes(std::string_view path, std::vector<FileTimeValue> times) {
   }
 
   timespec ts[2];
+  bool changes = false;
   for (int i = 0; i < 2; ++i) {
     const FileTimeValue& t = times[static_cast<std::size_t>(i) + 1];
     if (IsValidFileTime(t)) {
-      const std::int64_t ns = ToUnixNanoseconds(t);
-      ts[i].tv_sec = ns / 1000000000;
-      ts[i].tv_nsec = ns % 1000000000;
-      if (ts[i].tv_nsec < 0) {
-        ts[i].tv_nsec += 1000000000;
-        --ts[i].tv_sec;
-      }
+      ts[i].tv_sec = ToUnixSeconds(t);
+      ts[i].tv_nsec = static_cast<long>(t.milliseconds) * 1000000;
+      changes = true;
     } else {
       ts[i].tv_sec = 0;
       ts[i].tv_nsec = UTIME_OMIT;
     }
   }
-  if (::futimens(fd.get(), ts) != 0) ok = false;
+  if (!changes) return ok;
+  if (::futimens(fd.get(), ts) != 0) return false;
+  // A file system stores times within its own range and clamps others without an error:
+  // what it kept is read back, and a time it could not store puts the old times back. The
+  // comparison allows for coarse file systems (FAT keeps the access date only).
+  constexpr std::int64_t kCoarsest = 86400 + 2;
+  const auto kept = [](const struct statx_timestamp& got, const timespec& wanted) {
+    return wanted.tv_nsec == UTIME_OMIT || (got.tv_sec - wanted.tv_sec <= kCoarsest && wanted.tv_sec - got.tv_sec <= kCoarsest);
+  };
+  struct statx after {};
+  const bool stored = ::statx(fd.get(), "", AT_EMPTY_PATH, STATX_ATIME | STATX_MTIME, &after) == 0 &&
+                      kept(after.stx_atime, ts[0]) && kept(after.stx_mtime, ts[1]);
+  if (!stored) {
+    const timespec old[2] = {{st.stx_atime.tv_sec, st.stx_atime.tv_nsec}, {st.stx_mtime.tv_sec, st.stx_mtime.tv_nsec}};
+    ::futimens(fd.get(), old);
+    return false;
+  }
   return ok;
 }
 
@@ -342,9 +404,20 @@ RenameError RenameNoReplace(std::string_view from, std::string_view to) {
   auto nativeFrom = NativePath(from);
   auto nativeTo = NativePath(to);
   if (!nativeFrom || !nativeTo) return RenameError::InvalidName;
-  const RelativePath f = relative(*nativeFrom, primaryCache());
-  const RelativePath t = relative(*nativeTo, secondaryCache());
-  if (::renameat2(f.dirFd, f.name, t.dirFd, t.name, RENAME_NOREPLACE) == 0) return RenameError::None;
+  // Within one folder, both names are resolved through one handle of it, so the file can
+  // never move to another folder, whatever happens to the folder's path meanwhile.
+  const auto fromAt = nameOffset(*nativeFrom);
+  const auto toAt = nameOffset(*nativeTo);
+  int result;
+  if (fromAt != std::string::npos && fromAt == toAt && nativeFrom->compare(0, fromAt, *nativeTo, 0, toAt) == 0) {
+    const RelativePath f = relative(*nativeFrom);
+    if (f.replaced) return RenameError::SourceMissing;
+    result = ::renameat2(f.dirFd, f.name, f.dirFd, f.dirFd == AT_FDCWD ? nativeTo->c_str() : nativeTo->c_str() + toAt,
+                         RENAME_NOREPLACE);
+  } else {
+    result = ::renameat2(AT_FDCWD, nativeFrom->c_str(), AT_FDCWD, nativeTo->c_str(), RENAME_NOREPLACE);
+  }
+  if (result == 0) return RenameError::None;
   switch (errno) {
     case EEXIST:
     case ENOTEMPTY: return RenameError::TargetExists;

@@ -3,17 +3,34 @@
 #include "platform/posix/fd.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace corvanel::platform {
 
-std::optional<std::string> ReadNativeFile(const std::string& nativePath) {
-  Fd fd(::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.ok()) return std::nullopt;
+std::optional<std::string> ReadNativeFile(const std::string& nativePath, std::size_t maxBytes,
+                                          NativeReadError* error) {
+  NativeReadError ignored;
+  NativeReadError& why = error ? *error : ignored;
+  why = NativeReadError::Unreadable;
+  // Without O_NONBLOCK, opening a FIFO would wait for a writer.
+  Fd fd(::open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat st {};
+  if (!fd.ok() || ::fstat(fd.get(), &st) != 0) return std::nullopt;
+  if (!S_ISREG(st.st_mode)) {
+    why = NativeReadError::NotRegular;
+    return std::nullopt;
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+    why = NativeReadError::TooLarge;
+    return std::nullopt;
+  }
   std::string data;
   char buffer[64 * 1024];
   for (;;) {
@@ -22,17 +39,25 @@ std::optional<std::string> ReadNativeFile(const std::string& nativePath) {
       if (errno == EINTR) continue;
       return std::nullopt;
     }
-    if (n == 0) return data;
+    if (n == 0) break;
+    // A file that grows while it is read is still held to the bound.
+    if (data.size() + static_cast<std::size_t>(n) > maxBytes) {
+      why = NativeReadError::TooLarge;
+      return std::nullopt;
+    }
     data.append(buffer, static_cast<std::size_t>(n));
   }
+  why = NativeReadError::None;
+  return data;
 }
 
 bool ReplaceNativeFile(const std::string& nativePath, std::string_view data) {
   std::error_code ec;
   const std::filesystem::path target(nativePath);
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-  const std::string temp = nativePath + ".new";
-  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  std::string temp = nativePath + ".XXXXXX";
+  // A fresh name created exclusively (mode 0600): a planted link is never followed.
+  Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
   if (!fd.ok()) return false;
   bool ok = true;
   for (std::size_t done = 0; ok && done < data.size();) {
