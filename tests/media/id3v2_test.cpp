@@ -7,6 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -179,6 +184,9 @@ TEST(Id3v2Parse, GenreForms) {
       {"\x00(17)"s, "17"},     {"\x00" "17"s, "17"},      {"\x00(17)Rock"s, "17"}, {"\x00Rock"s, "0"},
       {"\x00(0)"s, "0"},       {"\x00"s, "0"},            {"\x00(12.50)"s, "12.5"}, {"\x00(007)"s, "7"},
       {"\x00" "000000"s, "0"}, {"\x00(((((3"s, "3"},
+      {Bytes({"\x00"s, std::string(1000, ' '), "(17)"}), "17"},
+      {Bytes({"\x00"s, std::string(1000, ' '), "-", std::string(1000, '\t'), "x 0.0  -5"}), "-5"},
+      {Bytes({"\x00 \t"s, std::string(1000, '.'), " +"}), "0"},
   };
   for (const auto& c : cases) {
     Id3v2Fields f;
@@ -335,6 +343,175 @@ TEST_F(Id3v2File, HiddenAndArchiveAttributesCarryOver) {
   f.title = "abc";
   ASSERT_TRUE(WriteId3v2(gbkPath("a.mp3"), f));
   EXPECT_EQ(platform::ReadAttributes(gbkPath("a.mp3")), platform::kAttrHidden | platform::kAttrArchive);
+}
+
+// Run as root on another user's file, the copy takes the file's owner and group, its mode
+// and every extended attribute; the hidden and archive bits live in one of them.
+TEST_F(Id3v2File, OwnerGroupModeAndExtendedAttributesCarryOver) {
+  const std::string native = dir.write("a.mp3", test::Audio(100));
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the file another owner";
+  if (::setxattr(native.c_str(), "user.test", "kept", 4, 0) != 0) GTEST_SKIP() << "no extended attributes here";
+  ASSERT_TRUE(platform::SetAttributes(gbkPath("a.mp3"), platform::kAttrHidden | platform::kAttrArchive));
+  ASSERT_EQ(::chown(native.c_str(), 12345, 23456), 0);
+  ASSERT_EQ(::chmod(native.c_str(), 0640), 0);
+  struct stat before {};
+  ASSERT_EQ(::stat(native.c_str(), &before), 0);
+  Id3v2Fields f;
+  f.title = "abc";
+  platform::ReplaceError error{};
+  ASSERT_TRUE(WriteId3v2(gbkPath("a.mp3"), f, &error));
+  EXPECT_EQ(error, platform::ReplaceError::None);
+  struct stat after {};
+  ASSERT_EQ(::stat(native.c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);  // a new copy took the name
+  EXPECT_EQ(after.st_uid, 12345u);
+  EXPECT_EQ(after.st_gid, 23456u);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  char value[16] = {};
+  EXPECT_EQ(::getxattr(native.c_str(), "user.test", value, sizeof value), 4);
+  EXPECT_STREQ(value, "kept");
+  EXPECT_EQ(platform::ReadAttributes(gbkPath("a.mp3")), platform::kAttrHidden | platform::kAttrArchive);
+  EXPECT_EQ(dir.read("a.mp3"), kThreeByteTitleTag + test::Audio(100));
+}
+
+// Where the copy cannot be given the file's owner (a user writing another user's file that
+// the mode lets everyone write), the write fails for permission and nothing changes.
+TEST_F(Id3v2File, OwnerThatCannotBeKeptFailsForPermission) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
+  const std::string native = dir.write("a.mp3", test::Audio(100));
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  ASSERT_EQ(::chown(native.c_str(), 12346, 12346), 0);
+  ASSERT_EQ(::chmod(native.c_str(), 0666), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgid(12345) != 0 || ::setuid(12345) != 0) ::_exit(10);
+    Id3v2Fields f;
+    f.title = "abc";
+    platform::ReplaceError error{};
+    const bool written = WriteId3v2(gbkPath("a.mp3"), f, &error);
+    ::_exit(written ? 11 : error == platform::ReplaceError::Permission ? 0 : 12);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  struct stat st {};
+  ASSERT_EQ(::stat(native.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 12346u);
+  EXPECT_EQ(dir.read("a.mp3"), test::Audio(100));
+  EXPECT_EQ(dir.list(), std::vector<std::string>{"a.mp3"});
+}
+
+// A new copy would split the links: the other name would keep the old content.
+TEST_F(Id3v2File, HardLinkedFileIsRefused) {
+  dir.write("a.mp3", test::Audio(100));
+  fs::create_hard_link(fs::path(dir.path()) / "a.mp3", fs::path(dir.path()) / "b.mp3");
+  Id3v2Fields f;
+  f.title = "abc";
+  platform::ReplaceError error{};
+  EXPECT_FALSE(WriteId3v2(gbkPath("a.mp3"), f, &error));
+  EXPECT_EQ(error, platform::ReplaceError::HardLinked);
+  EXPECT_EQ(dir.read("a.mp3"), test::Audio(100));
+  EXPECT_EQ(fs::hard_link_count(fs::path(dir.path()) / "a.mp3"), 2u);
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"a.mp3", "b.mp3"}));
+}
+
+// Another program moves the file away and puts another under its name while the copy is
+// made: the other file stays, the moved one too, and the copy is discarded.
+TEST_F(Id3v2File, NameTakenByAnotherFileDuringTheCopyFails) {
+  dir.write("a.mp3", test::Audio(100));
+  platform::SetReplaceFileHeadHookForTesting([&](const std::string&) {
+    fs::rename(fs::path(dir.path()) / "a.mp3", fs::path(dir.path()) / "moved.mp3");
+    dir.write("a.mp3", "another file");
+  });
+  Id3v2Fields f;
+  f.title = "abc";
+  platform::ReplaceError error{};
+  const bool written = WriteId3v2(gbkPath("a.mp3"), f, &error);
+  platform::SetReplaceFileHeadHookForTesting({});
+  EXPECT_FALSE(written);
+  EXPECT_EQ(error, platform::ReplaceError::Missing);
+  EXPECT_EQ(dir.read("a.mp3"), "another file");
+  EXPECT_EQ(dir.read("moved.mp3"), test::Audio(100));
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"a.mp3", "moved.mp3"}));
+}
+
+// A copy left by a rewrite that was killed is found under its fixed name and removed by
+// the next write of that file.
+TEST_F(Id3v2File, CopyLeftByAKilledRewriteIsRemovedByTheNext) {
+  dir.write("a.mp3", test::Audio(100));
+  std::vector<std::string> during;
+  platform::SetReplaceFileHeadHookForTesting([&](const std::string&) { during = dir.list(); });
+  Id3v2Fields f;
+  f.title = "abc";
+  ASSERT_TRUE(WriteId3v2(gbkPath("a.mp3"), f));
+  platform::SetReplaceFileHeadHookForTesting({});
+  ASSERT_EQ(during.size(), 2u);
+  const std::string copy = during[0] == "a.mp3" ? during[1] : during[0];
+  dir.write(copy, "left by a killed rewrite");
+  ASSERT_TRUE(WriteId3v2(gbkPath("a.mp3"), f));
+  EXPECT_EQ(dir.list(), std::vector<std::string>{"a.mp3"});
+  EXPECT_EQ(dir.read("a.mp3"), kThreeByteTitleTag + Zeros(126) + test::Audio(100));
+}
+
+// Holes of the audio part stay holes in the copy.
+TEST_F(Id3v2File, SparseFileStaysSparse) {
+  const std::string native = dir.write("a.mp3", test::Audio(100));
+  constexpr off_t kLength = 64 << 20;
+  {
+    const int fd = ::open(native.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, "end", 3, kLength - 3), 3);
+    ::close(fd);
+  }
+  struct stat before {};
+  ASSERT_EQ(::stat(native.c_str(), &before), 0);
+  if (before.st_blocks * 512 >= kLength) GTEST_SKIP() << "no sparse files here";
+  Id3v2Fields f;
+  f.title = "abc";
+  ASSERT_TRUE(WriteId3v2(gbkPath("a.mp3"), f));
+  struct stat after {};
+  ASSERT_EQ(::stat(native.c_str(), &after), 0);
+  EXPECT_EQ(after.st_size, kLength + static_cast<off_t>(kThreeByteTitleTag.size()));
+  EXPECT_LT(after.st_blocks * 512, 1 << 20);
+  std::string expected = kThreeByteTitleTag + test::Audio(100);
+  expected.resize(static_cast<std::size_t>(after.st_size) - 3, '\0');
+  EXPECT_EQ(dir.read("a.mp3"), expected + "end");
+}
+
+// A header that claims 2 GB at the start of a sparse file that holds 4 KB: the reader takes
+// what the file holds. Run in a child whose address space is limited well below the claim.
+TEST_F(Id3v2File, ClaimedSizeIsNotAllocated) {
+  const std::string tag = Bytes({"ID3", "\x03\x00\x00"s, "\x7F\xFF\xFF\xF0"s, Frame("TIT2", "\x00title"s)});
+  const std::string native = dir.write("a.mp3", tag + test::Audio(4096 - tag.size()));
+  ASSERT_EQ(::truncate(native.c_str(), 0x80000000LL), 0);
+  struct stat st {};
+  ASSERT_EQ(::stat(native.c_str(), &st), 0);
+  if (st.st_blocks * 512 >= (1 << 30)) GTEST_SKIP() << "no sparse files here";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+      std::fclose(statm);
+    }
+    const rlimit limit{static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (512u << 20),
+                       RLIM_INFINITY};
+    if (pages == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(10);
+    try {
+      Id3v2Fields f;
+      if (!ReadId3v2(gbkPath("a.mp3"), f)) ::_exit(11);
+      ::_exit(f.title == "title" ? 0 : 12);
+    } catch (...) {
+      ::_exit(13);
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
