@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the tag parsers' libFuzzer targets with clang in their own build folder and runs
 # each for a bounded time from the seed corpus in fuzz/corpus. A crash, a sanitizer report,
-# a timeout or running out of memory is a finding and fails the script.
+# a timeout or running out of memory is a finding and fails the script. Inputs reach 1 MiB
+# (an ID3v2 tag is read whole, and slow paths only show on large ones); a single input that
+# runs longer than the per-input time-out is a hang, a finding like a crash.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$here/build-fuzz}
@@ -11,6 +13,7 @@ flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recov
        -I"$here/src")
 
 mkdir -p "$build"
+declare -A max_len=([id3v1]=4096 [id3v2]=1048576)
 declare -A sources=(
   [id3v1]="$here/src/media/id3v1_format.cpp"
   [id3v2]="$here/src/media/id3v2_format.cpp"
@@ -26,7 +29,8 @@ for target in id3v1 id3v2; do
   mkdir -p "$work" "$artifacts"
   echo "fuzzing $target for ${seconds}s"
   # New inputs go into the work folder; the seeds in the repository stay as they are.
-  if ! "$build/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 \
+  if ! "$build/${target}_fuzz" -max_total_time="$seconds" -max_len="${max_len[$target]}" -timeout=30 \
+      -rss_limit_mb=1024 \
       -artifact_prefix="$artifacts" -print_final_stats=1 \
       "$work" "$here/fuzz/corpus/$target" >"$build/$target.log" 2>&1; then
     tail -n 60 "$build/$target.log" >&2
