@@ -55,8 +55,13 @@ TEST(FileSystem, AttributeWords) {
   EXPECT_EQ(ReadAttributes(d + "ro.txt"), kAttrNormal);
   EXPECT_TRUE(SetAttributes(d + "plain.txt", kAttrReadOnly));
   EXPECT_EQ(ReadAttributes(d + "plain.txt"), kAttrReadOnly);
-  // A dot name is always hidden; clearing that cannot be done and is reported.
+  // A dot name is always hidden; clearing that cannot be done, is reported, and changes
+  // nothing else that was asked for.
   EXPECT_FALSE(SetAttributes(d + ".hidden", kAttrNormal));
+  EXPECT_FALSE(SetAttributes(d + ".hidden", kAttrReadOnly | kAttrArchive));
+  EXPECT_EQ(ReadAttributes(d + ".hidden"), kAttrHidden);
+  char value[16];
+  EXPECT_LT(::getxattr((dir.path() + "/.hidden").c_str(), "user.DOSATTRIB", value, sizeof value), 0);
 }
 
 TEST(FileSystem, DosBitsLiveInTheExtendedAttribute) {
@@ -113,9 +118,12 @@ TEST(FileSystem, SetFileTimesWritesAccessAndModificationAndKeepsInvalidOnes) {
   ASSERT_TRUE(ReadFileTimes(path, again));
   EXPECT_EQ(again, after);
   // The birth time cannot be set: asking for another one is a failure, not a silent success.
-  if (!after[0].isZero()) {
-    EXPECT_FALSE(SetFileTimes(path, {t, after[1], after[2]}));
-  }
+  // Nothing else is changed by such a request either.
+  FileTimeValue birth = after[0].isZero() ? t : after[0];
+  birth.year += 1;
+  EXPECT_FALSE(SetFileTimes(path, {birth, after[1], FileTimeValue{2001, 2, 5, 2, 3, 4, 5, 6}}));
+  ASSERT_TRUE(ReadFileTimes(path, again));
+  EXPECT_EQ(again, after);
 }
 
 TEST(FileSystem, EnumerationSkipsAndReportsNamesThatDoNotConvert) {

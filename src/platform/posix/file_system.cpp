@@ -272,14 +272,19 @@ bool SetAttributes(std::string_view path, std::uint32_t attributes) {
   struct statx st {};
   if (!native || !statPath(*native, st, STATX_TYPE | STATX_MODE)) return false;
   if (S_ISLNK(st.stx_mode)) return false;
-  bool ok = true;
+  // All or nothing. A name that starts with "." always reads as hidden; that cannot be
+  // cleared here, so such a request changes nothing.
+  const auto name = baseName(path);
+  if (!(attributes & kAttrHidden) && !name.empty() && name[0] == '.') return false;
 
   const bool wantReadOnly = attributes & kAttrReadOnly;
   const bool isReadOnly = !(st.stx_mode & S_IWUSR);
+  const mode_t oldMode = st.stx_mode & 07777;
+  bool modeChanged = false;
   if (wantReadOnly != isReadOnly) {
-    mode_t mode = st.stx_mode & 07777;
-    mode = wantReadOnly ? (mode & ~mode_t{S_IWUSR}) : (mode | S_IWUSR);
-    if (::chmod(native->c_str(), mode) != 0) ok = false;
+    const mode_t mode = wantReadOnly ? (oldMode & ~mode_t{S_IWUSR}) : (oldMode | S_IWUSR);
+    if (::chmod(native->c_str(), mode) != 0) return false;
+    modeChanged = true;
   }
 
   bool present = false;
@@ -288,14 +293,12 @@ bool SetAttributes(std::string_view path, std::uint32_t attributes) {
   if (wanted != current && (present || wanted != 0)) {
     char value[16];
     const int n = std::snprintf(value, sizeof value, "0x%x", wanted);
-    if (::lsetxattr(native->c_str(), kDosAttributeName, value, static_cast<std::size_t>(n), 0) != 0)
-      ok = false;
+    if (::lsetxattr(native->c_str(), kDosAttributeName, value, static_cast<std::size_t>(n), 0) != 0) {
+      if (modeChanged) ::chmod(native->c_str(), oldMode);
+      return false;
+    }
   }
-
-  // A name that starts with "." always reads as hidden; that cannot be cleared here.
-  const auto name = baseName(path);
-  if (!(attributes & kAttrHidden) && !name.empty() && name[0] == '.') ok = false;
-  return ok;
+  return true;
 }
 
 bool ReadFileTimes(std::string_view path, FileTimes& times) {
@@ -332,6 +335,8 @@ bool SetFileTimes(std::string_view path, std::vector<FileTimeValue> times) {
       if (!(birth == wanted)) ok = false;
     }
   }
+  // All or nothing: a request that cannot be met as a whole changes no time.
+  if (!ok) return false;
 
   timespec ts[2];
   bool changes = false;
@@ -346,7 +351,7 @@ bool SetFileTimes(std::string_view path, std::vector<FileTimeValue> times) {
       ts[i].tv_nsec = UTIME_OMIT;
     }
   }
-  if (!changes) return ok;
+  if (!changes) return true;
   if (::futimens(fd.get(), ts) != 0) return false;
   // A file system stores times within its own range and clamps others without an error:
   // what it kept is read back, and a time it could not store puts the old times back. The
@@ -363,7 +368,7 @@ bool SetFileTimes(std::string_view path, std::vector<FileTimeValue> times) {
     ::futimens(fd.get(), old);
     return false;
   }
-  return ok;
+  return true;
 }
 
 PathFacts ReadPathFacts(std::string_view path) {
