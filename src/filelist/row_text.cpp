@@ -179,7 +179,7 @@ int AppendFileRow(FileList& list, std::string_view path, std::uint32_t attribute
 
 void AutoSizeColumns(FileList& list) {
   std::array<std::size_t, kColumnCount> longest{};
-  const bool any = std::as_const(list).WithRows([&](const std::vector<FileListRow>& rows) {
+  const bool any = list.ReadRows([&](const std::vector<FileListRow>& rows) {
     if (rows.empty()) return false;
     for (const auto& row : rows)
       for (int k = 0; k < kColumnCount; ++k)

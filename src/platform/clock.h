@@ -8,6 +8,8 @@
 namespace corvanel::platform {
 
 // Milliseconds from an arbitrary origin, monotonic; wraps like the system tick count.
+// When the environment sets CORVANEL_FIXED_TICK, every call gives that value instead, so
+// that the durations a run reports are the same from one run to the next (tests).
 std::uint32_t TickCount();
 // The current time, UTC.
 FileTimeValue SystemTimeNow();

@@ -74,9 +74,20 @@ struct EntryKind {
 };
 EntryKind ReadEntryKind(std::string_view path);
 
-enum class RenameError { None, TargetExists, SourceMissing, InvalidName, Other };
+enum class RenameError {
+  None,
+  TargetExists,
+  SourceMissing,
+  InvalidName,
+  Permission,
+  TooLong,
+  Unconvertible,  // a path has no system form
+  Other
+};
 // Renames `from` to `to`; an existing `to` is never replaced.
 RenameError RenameNoReplace(std::string_view from, std::string_view to);
+// Why the last failed file system call of this thread failed, in the same terms.
+RenameError LastFileError();
 
 bool PathExists(std::string_view path);
 bool IsFolder(std::string_view path);  // follows symbolic links

@@ -341,16 +341,27 @@ EntryKind ReadEntryKind(std::string_view path) {
 RenameError RenameNoReplace(std::string_view from, std::string_view to) {
   auto nativeFrom = NativePath(from);
   auto nativeTo = NativePath(to);
-  if (!nativeFrom || !nativeTo) return RenameError::InvalidName;
+  if (!nativeFrom || !nativeTo) return RenameError::Unconvertible;
   const RelativePath f = relative(*nativeFrom, primaryCache());
   const RelativePath t = relative(*nativeTo, secondaryCache());
   if (::renameat2(f.dirFd, f.name, t.dirFd, t.name, RENAME_NOREPLACE) == 0) return RenameError::None;
+  return LastFileError();
+}
+
+RenameError LastFileError() {
   switch (errno) {
+    case 0: return RenameError::None;
     case EEXIST:
     case ENOTEMPTY: return RenameError::TargetExists;
     case ENOENT: return RenameError::SourceMissing;
-    case EINVAL:
-    case ENAMETOOLONG: return RenameError::InvalidName;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+    case EBUSY: return RenameError::Permission;
+    case ENAMETOOLONG: return RenameError::TooLong;
+    case EILSEQ: return RenameError::Unconvertible;
+    case EINVAL: return RenameError::InvalidName;
     default: return RenameError::Other;
   }
 }
