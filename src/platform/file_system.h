@@ -104,10 +104,8 @@ struct FolderEntry {
 bool EnumerateFolder(std::string_view folder, const std::function<bool(const FolderEntry&)>& onEntry,
                      std::vector<std::string>* unconvertible = nullptr);
 
-// Whole-file and prefix reads; no value when the file cannot be read. A read stops at
-// `maxBytes`.
+// The whole file, or its first `maxBytes` bytes; no value when the file cannot be read.
 std::optional<std::string> ReadWholeFile(std::string_view path, std::size_t maxBytes = SIZE_MAX);
-std::optional<std::string> ReadFilePrefix(std::string_view path, std::size_t count);
 
 // Byte-range access to a regular file; symbolic links are followed.
 // The length of the file, or -1 when it is no readable regular file.

@@ -103,21 +103,16 @@ bool ApplyToSingleRow(Workspace& ws, int row, const std::function<Step(Entry&, A
 }
 
 std::string RunSummary(const RenameRun& run, int rowCount) {
-  static const std::string kRenamed = Gbk("更名完毕");
-  static const std::string kPreviewed = Gbk("预览完毕");
+  static const std::string kRenamed = Gbk("更名完毕\r\n");
+  static const std::string kPreviewed = Gbk("预览完毕\r\n");
   static const std::string kFiles = Gbk(" 个文件参与执行\r\n总耗时 ");
   static const std::string kAverage = Gbk("\r\n平均单文件耗时 ");
   static const std::string kFailed = Gbk("其中更名失败 ");
   static const std::string kFailedList = Gbk(" 条\r\n失败列表:\r\n");
   static const std::string kZero = Gbk(
       "\r\n0 个文件产生的原因：因为所有的欲更改为的文件名\r\n和原文件名相同或为空。因此无效的更名不予计数。");
-  std::string text = run.mode == RunMode::Rename ? kRenamed : kPreviewed;
-  text += "\r\n";
-  text += std::to_string(run.processedCount);
-  text += kFiles;
-  text += DurationText(run.elapsed);
-  text += kAverage;
-  text += DurationText(rowCount > 0 ? static_cast<double>(run.elapsed) / rowCount : 0.0);
+  std::string text = TimedSummary(run.mode == RunMode::Rename ? kRenamed : kPreviewed, run.processedCount,
+                                  kFiles, run.elapsed, kAverage, rowCount);
   text += "\r\n";
   if (run.mode == RunMode::Rename && run.failureCount > 0) {
     text += kFailed;

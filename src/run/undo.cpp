@@ -48,12 +48,9 @@ UndoResult UndoLastRun(Workspace& ws, int tagVersion) {
   AutoSizeColumns(ws.list);
   const double elapsed = static_cast<double>(platform::TickCount() - start);
   const int rows = ws.list.RowCount();
-  std::string summary = Gbk("撤销完毕\r\n");
-  summary += std::to_string(ws.run.processedCount);
-  summary += Gbk(" 个文件参与执行\r\n总耗时 ");
-  summary += DurationText(elapsed);
-  summary += Gbk("\r\n平均单文件耗时 ");
-  summary += DurationText(rows > 0 ? elapsed / rows : 0.0);
+  const std::string summary = TimedSummary(Gbk("撤销完毕\r\n"), ws.run.processedCount,
+                                           Gbk(" 个文件参与执行\r\n总耗时 "), elapsed,
+                                           Gbk("\r\n平均单文件耗时 "), rows);
   n.SetStatusText(summary);
   n.TrayBalloon(Gbk("任务已经完成"), summary, BalloonIcon::Information);
   ws.undoLog.clear();
