@@ -15,12 +15,6 @@ std::uint32_t TickCount() {
   return static_cast<std::uint32_t>(ms);
 }
 
-FileTimeValue SystemTimeNow() {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  return FromUnix(ts.tv_sec, static_cast<std::uint32_t>(ts.tv_nsec));
-}
-
 FileTimeValue LocalTimeNow() {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
