@@ -215,6 +215,20 @@ std::string escapedNative(std::string_view raw) {
   return out;
 }
 
+// The word that `failure_reasons` gives for a reason.
+const char* reasonWord(FailureReason reason) {
+  switch (reason) {
+    case FailureReason::Exists: return "exists";
+    case FailureReason::Permission: return "permission";
+    case FailureReason::Missing: return "missing";
+    case FailureReason::UnsafeName: return "unsafe-name";
+    case FailureReason::TooLong: return "too-long";
+    case FailureReason::Unconvertible: return "unconvertible";
+    case FailureReason::Other: break;
+  }
+  return "other";
+}
+
 // Text for the terminal.
 class Output {
  public:
@@ -235,8 +249,8 @@ class Output {
   }
 
   void Finish(const std::string& command, bool accepted, int processed,
-              const std::vector<std::string>& failures, const std::string& summary,
-              const FileList* list) {
+              const std::vector<std::string>& failures, const std::vector<FailureReason>& reasons,
+              const std::string& summary, const FileList* list) {
     if (!json_) {
       if (!summary.empty()) out_ << utf8(summary) << '\n';
       return;
@@ -251,6 +265,9 @@ class Output {
       o << "null";
     o << ", \"processed\": " << processed << ", \"failed\": " << failures.size() << ", \"failures\": [";
     for (std::size_t i = 0; i < failures.size(); ++i) o << (i ? ", " : "") << JsonString(utf8(failures[i]));
+    o << "], \"failure_reasons\": [";
+    for (std::size_t i = 0; i < failures.size(); ++i)
+      o << (i ? ", " : "") << '"' << (i < reasons.size() ? reasonWord(reasons[i]) : "other") << '"';
     o << "], \"summary\": " << (summary.empty() ? "null" : JsonString(utf8(summary)));
     o << ", \"unconvertible\": [";
     for (std::size_t i = 0; i < unconvertible_.size(); ++i)
@@ -260,7 +277,7 @@ class Output {
       static const char* const kKeys[kColumnCount] = {"name",     "preview",  "size",
                                                       "type",     "attributes", "created",
                                                       "accessed", "modified", "folder"};
-      list->WithRows([&](const std::vector<FileListRow>& rows) {
+      list->ReadRows([&](const std::vector<FileListRow>& rows) {
         for (std::size_t r = 0; r < rows.size(); ++r) {
           o << (r ? ",\n  " : "\n  ") << '{';
           for (int k = 0; k < kColumnCount; ++k)
@@ -347,7 +364,7 @@ int runUndo(const Options& o, std::ostream& out, std::ostream& err) {
     for (auto& r : journal->records) {
       FileListRow listRow;
       listRow.columns[kColFolder] = r.directory;
-      listRow.columns[kColName] = r.GetKind() == UndoRecord::Kind::Rename ? r.newName : r.oldName;
+      listRow.columns[kColName] = r.kind == ChangeKind::Rename ? r.newName : r.oldName;
       listRow.ticked = true;
       ws.list.Append(std::move(listRow));
       r.row = row++;
@@ -360,7 +377,7 @@ int runUndo(const Options& o, std::ostream& out, std::ostream& err) {
   if (!result.done) {
     const auto balloons = notifier.Balloons();
     output.Refusal(corvanel::Refusal{balloons.back().title, balloons.back().text});
-    output.Finish("undo", false, 0, {}, {}, &ws.list);
+    output.Finish("undo", false, 0, {}, {}, {}, &ws.list);
     return kExitRefused;
   }
   for (int i = 0; i < ws.list.RowCount(); ++i) {
@@ -368,7 +385,8 @@ int runUndo(const Options& o, std::ostream& out, std::ostream& err) {
     if (now != before[static_cast<std::size_t>(i)]) output.Line(before[static_cast<std::size_t>(i)], now);
   }
   WriteJournal(journalPath, Journal{});
-  output.Finish("undo", true, ws.run.processedCount, result.failures, result.summary, &ws.list);
+  output.Finish("undo", true, ws.run.processedCount, result.failures, result.failureReasons, result.summary,
+                &ws.list);
   // The undo summary has no failure part of its own: the records not put back are listed.
   if (!o.json)
     for (const auto& name : result.failures) err << "未能撤销: " << utf8(name) << '\n';
@@ -475,7 +493,7 @@ int runListOrRun(const Options& o, std::ostream& out, std::ostream& err) {
 
   if (o.command == "list") {
     if (!o.json) {
-      ws.list.WithRows([&](const std::vector<FileListRow>& rows) {
+      ws.list.ReadRows([&](const std::vector<FileListRow>& rows) {
         // One conversion per line: the columns are joined as GBK first.
         std::string text, line;
         for (const auto& row : rows) {
@@ -495,7 +513,7 @@ int runListOrRun(const Options& o, std::ostream& out, std::ostream& err) {
         return 0;
       });
     }
-    output.Finish("list", true, ws.list.RowCount(), {}, notifier.StatusText(), &ws.list);
+    output.Finish("list", true, ws.list.RowCount(), {}, {}, notifier.StatusText(), &ws.list);
     return kExitOk;
   }
 
@@ -514,10 +532,11 @@ int runListOrRun(const Options& o, std::ostream& out, std::ostream& err) {
   }
   if (result.refusal) output.Refusal(*result.refusal);
   if (result.outcome != RunOutcome::Done) {
-    output.Finish(o.command, false, 0, {}, {}, &ws.list);
+    output.Finish(o.command, false, 0, {}, {}, {}, &ws.list);
     return kExitRefused;
   }
-  output.Finish(o.command, true, ws.run.processedCount, failures, notifier.StatusText(), &ws.list);
+  output.Finish(o.command, true, ws.run.processedCount, failures, ws.run.failureReasons,
+                notifier.StatusText(), &ws.list);
   return failures.empty() ? kExitOk : kExitFailures;
 }
 

@@ -2,6 +2,7 @@
 // eleven rule panels, a routine that computes new values entry by entry.
 #pragma once
 
+#include "engine/change_kind.h"
 #include "engine/controls.h"
 #include "engine/notifier.h"
 #include "engine/tag_fields.h"
@@ -51,14 +52,15 @@ struct Entry {
   std::string Path() const { return directory + oldName; }
 };
 
-// The non-rename actions of ApplyToFile. A name-changing panel leaves all of it as is.
+// What ApplyToFile does with an entry: a rename to the entry's new name (the default),
+// or, for the panels that set `kind`, a change of attributes, times or tags.
 struct Action {
+  ChangeKind kind = ChangeKind::Rename;
   std::uint32_t newAttributes = 0;
   std::uint32_t oldAttributes = 0;
   std::vector<platform::FileTimeValue> newTimes;
   std::vector<platform::FileTimeValue> oldTimes;
   TagFields newTags;
-  bool newTagsGiven = false;
   TagFields oldTags;
   bool oldTagsGiven = false;
   int tagVersion = 2;  // which tag a tag write writes: 1 (ID3v1) or 2 (ID3v2)

@@ -1,6 +1,7 @@
 // What the last Rename run changed, per file, so that undo can put it back.
 #pragma once
 
+#include "engine/change_kind.h"
 #include "engine/tag_fields.h"
 #include "platform/file_system.h"
 #include "platform/file_time.h"
@@ -12,6 +13,7 @@
 namespace corvanel {
 
 struct UndoRecord {
+  ChangeKind kind = ChangeKind::Rename;
   std::string directory;
   std::string oldName;
   std::int32_t row = 0;
@@ -26,14 +28,6 @@ struct UndoRecord {
   // identity are kept with the record.
   std::string newName;
   platform::FileIdentity identity;
-
-  enum class Kind { Rename, Attributes, Times, Tags };
-  Kind GetKind() const {
-    if (oldAttributes != 0) return Kind::Attributes;
-    if (oldTimes.size() == 3) return Kind::Times;
-    if (oldTags.size() <= 1) return Kind::Rename;
-    return Kind::Tags;
-  }
 };
 
 using UndoLog = std::vector<UndoRecord>;

@@ -93,13 +93,6 @@ std::string FileList::Title(int column) const {
   return titles_[static_cast<std::size_t>(column)];
 }
 
-void FileList::SetTitle(int column, std::string title) {
-  std::lock_guard lock(mutex_);
-  if (column < 0 || column >= kColumnCount) return;
-  titles_[static_cast<std::size_t>(column)] = std::move(title);
-  Touch();
-}
-
 int FileList::ColumnWidth(int column) const {
   std::lock_guard lock(mutex_);
   if (column < 0 || column >= kColumnCount) return 0;
@@ -136,7 +129,7 @@ int FileList::IconCount() const {
 }
 
 int TickRows(FileList& list, TickMode mode) {
-  return list.WithRows([mode](std::vector<FileListRow>& rows) {
+  return list.EditRows([mode](std::vector<FileListRow>& rows) {
     for (auto& row : rows) {
       switch (mode) {
         case TickMode::All: row.ticked = true; break;

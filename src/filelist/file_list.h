@@ -70,7 +70,6 @@ class FileList {
 
   // Column titles (GBK) and widths in pixels.
   std::string Title(int column) const;
-  void SetTitle(int column, std::string title);
   int ColumnWidth(int column) const;
   void SetColumnWidth(int column, int width);
 
@@ -80,17 +79,18 @@ class FileList {
   RowIcon IconSource(int index) const;
   int IconCount() const;
 
-  // Calls f(rows) under the lock, for bulk reads and changes.
+  // Calls f(rows) under the lock for a bulk read; the version stays as it is.
   template <class F>
-  auto WithRows(F&& f) {
+  auto ReadRows(F&& f) const {
+    std::lock_guard lock(mutex_);
+    return f(static_cast<const std::vector<FileListRow>&>(rows_));
+  }
+  // Calls f(rows) under the lock for a bulk change; counts as one change.
+  template <class F>
+  auto EditRows(F&& f) {
     std::lock_guard lock(mutex_);
     Touch();
     return f(rows_);
-  }
-  template <class F>
-  auto WithRows(F&& f) const {
-    std::lock_guard lock(mutex_);
-    return f(static_cast<const std::vector<FileListRow>&>(rows_));
   }
 
   // Grows with every change; the window compares it to know when to refresh.

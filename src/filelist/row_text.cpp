@@ -114,6 +114,17 @@ std::string TimeText(const FileTimeValue& t, std::string_view separator) {
   return out;
 }
 
+std::string TimedSummary(std::string_view head, int count, std::string_view total, double elapsed,
+                         std::string_view average, int rows) {
+  std::string text(head);
+  text += std::to_string(count);
+  text += total;
+  text += DurationText(elapsed);
+  text += average;
+  text += DurationText(rows > 0 ? elapsed / rows : 0.0);
+  return text;
+}
+
 std::string DurationText(double ms) {
   static const std::string kMs = Gbk(" 毫秒");
   static const std::string kS = Gbk(" 秒");
@@ -179,7 +190,7 @@ int AppendFileRow(FileList& list, std::string_view path, std::uint32_t attribute
 
 void AutoSizeColumns(FileList& list) {
   std::array<std::size_t, kColumnCount> longest{};
-  const bool any = std::as_const(list).WithRows([&](const std::vector<FileListRow>& rows) {
+  const bool any = list.ReadRows([&](const std::vector<FileListRow>& rows) {
     if (rows.empty()) return false;
     for (const auto& row : rows)
       for (int k = 0; k < kColumnCount; ++k)

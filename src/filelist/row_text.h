@@ -23,6 +23,10 @@ std::string TypeText(std::string_view extension);
 std::string AttributeText(std::uint32_t attributes);
 std::string TimeText(const FileTimeValue& time, std::string_view separator);
 std::string DurationText(double milliseconds);
+// The timed part of a summary (GBK): `head`, the count, `total` and the elapsed time, then
+// `average` and the time per row.
+std::string TimedSummary(std::string_view head, int count, std::string_view total, double elapsed,
+                         std::string_view average, int rows);
 
 // The per-load icon cache: extension -> icon index.
 using IconCache = std::unordered_map<std::string, int>;

@@ -116,6 +116,9 @@ Step ProcessEnhancedRow(const EnhancedSettings& s, std::uint32_t attributeValue,
   }
   action.oldAttributes = platform::ReadAttributes(path);
   action.newAttributes = attributeValue;
+  // An attribute change with no attribute ticked leaves the file as it is.
+  if (attributeValue != 0) action.kind = ChangeKind::Attributes;
+  else if (!s.changeAttributes) action.kind = ChangeKind::Times;
   return Step::Apply;
 }
 

@@ -100,8 +100,8 @@ Step ProcessMediaRow(const MediaSettings& s, Entry& entry, Action& action) {
     return Step::Apply;
   }
   const TagFields old = readTags(path, useV1);
+  action.kind = ChangeKind::Tags;
   action.newTags = BuildNewTagFields(s, old, useV1);
-  action.newTagsGiven = true;
   action.oldTags = old;
   action.oldTagsGiven = true;
   return Step::Apply;

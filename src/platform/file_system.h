@@ -74,9 +74,20 @@ struct EntryKind {
 };
 EntryKind ReadEntryKind(std::string_view path);
 
-enum class RenameError { None, TargetExists, SourceMissing, InvalidName, Other };
+enum class RenameError {
+  None,
+  TargetExists,
+  SourceMissing,
+  InvalidName,
+  Permission,
+  TooLong,
+  Unconvertible,  // a path has no system form
+  Other
+};
 // Renames `from` to `to`; an existing `to` is never replaced.
 RenameError RenameNoReplace(std::string_view from, std::string_view to);
+// Why the last failed file system call of this thread failed, in the same terms.
+RenameError LastFileError();
 
 bool PathExists(std::string_view path);
 bool IsFolder(std::string_view path);  // follows symbolic links
@@ -93,10 +104,8 @@ struct FolderEntry {
 bool EnumerateFolder(std::string_view folder, const std::function<bool(const FolderEntry&)>& onEntry,
                      std::vector<std::string>* unconvertible = nullptr);
 
-// Whole-file and prefix reads; no value when the file cannot be read. A read stops at
-// `maxBytes`.
+// The whole file, or its first `maxBytes` bytes; no value when the file cannot be read.
 std::optional<std::string> ReadWholeFile(std::string_view path, std::size_t maxBytes = SIZE_MAX);
-std::optional<std::string> ReadFilePrefix(std::string_view path, std::size_t count);
 
 // Byte-range access to a regular file; symbolic links are followed.
 // The length of the file, or -1 when it is no readable regular file.

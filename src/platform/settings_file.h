@@ -17,7 +17,6 @@ class SettingsFile {
   // `nativePath`: the file in the system's path form. Its folder is created on first write.
   explicit SettingsFile(std::string nativePath);
 
-  const std::string& NativeFilePath() const { return path_; }
 
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view defaultValue) const;

@@ -54,6 +54,14 @@ bool readTags(std::istream& in, TagFields& t) {
   return true;
 }
 
+// The file keeps no kind: a record's kind follows from which old values it holds.
+ChangeKind kindOf(const UndoRecord& r) {
+  if (r.oldAttributes != 0) return ChangeKind::Attributes;
+  if (r.oldTimes.size() == 3) return ChangeKind::Times;
+  if (r.oldTags.size() <= 1) return ChangeKind::Rename;
+  return ChangeKind::Tags;
+}
+
 }  // namespace
 
 std::string DefaultJournalPath() {
@@ -93,6 +101,7 @@ std::optional<Journal> ReadJournal(const std::string& nativePath) {
     r.oldTags.assign(tags, TagFields{});
     for (auto& t : r.oldTags)
       if (!readTags(file, t)) return std::nullopt;
+    r.kind = kindOf(r);
     journal.records.push_back(std::move(r));
   }
   return journal;

@@ -16,44 +16,12 @@ std::string withSlash(const std::string& folder) {
   return !folder.empty() && folder.back() == '/' ? folder : folder + '/';
 }
 
-bool listEntries(Workspace& ws, const std::string& folder, std::vector<std::string>& out,
-                 bool folders, std::vector<std::string>* unconvertible) {
-  static const std::string kCounting = Gbk("计算");
-  const std::string prefix = withSlash(folder);
-  std::vector<std::string> raw;
-  const bool completed = platform::EnumerateFolder(
-      prefix,
-      [&](const platform::FolderEntry& e) {
-        if (!CheckPauseOrStop(ws.control, ws.notifier, kCounting)) return false;
-        if (e.isFolder == folders) out.push_back(prefix + e.name);
-        return true;
-      },
-      unconvertible ? &raw : nullptr);
-  // Files and folders come in two passes; the caller asks for bad names from one of them.
-  if (unconvertible) {
-    const std::string nativeFolder = platform::GbkToUtf8Lossy(prefix);
-    for (auto& name : raw) unconvertible->push_back(nativeFolder + name);
-  }
-  return completed;
-}
-
 }  // namespace
-
-bool ListFolderFiles(Workspace& ws, const std::string& folder, std::vector<std::string>& out,
-                     std::vector<std::string>* unconvertible) {
-  return listEntries(ws, folder, out, false, unconvertible);
-}
-
-bool ListSubfolders(Workspace& ws, const std::string& folder, std::vector<std::string>& out,
-                    std::vector<std::string>* unconvertible) {
-  return listEntries(ws, folder, out, true, unconvertible);
-}
 
 bool CollectFolder(Workspace& ws, const std::string& folder, std::vector<std::string>& out,
                    bool recurse, bool ignoreFolders, bool ignoreFiles,
                    std::vector<std::string>* unconvertible) {
-  // The files and the sub-folders come from one enumeration of the folder, in the order
-  // that two separate passes would give them.
+  // The files and the sub-folders come from one enumeration of the folder.
   static const std::string kCounting = Gbk("计算");
   const std::string prefix = withSlash(folder);
   std::vector<std::string> subfolders;
@@ -140,12 +108,8 @@ void LoadPaths(Workspace& ws, const std::vector<std::string>& paths, bool fromDr
 
   const double elapsed = static_cast<double>(platform::TickCount() - start);
   const int rows = ws.list.RowCount();
-  std::string summary = Gbk("载入完毕\r\n\r\n共载入 ");
-  summary += std::to_string(rows);
-  summary += Gbk(" 个文件\r\n总消耗 ");
-  summary += DurationText(elapsed);
-  summary += Gbk("\r\n平均每条 ");
-  summary += DurationText(rows > 0 ? elapsed / rows : 0.0);
+  const std::string summary = TimedSummary(Gbk("载入完毕\r\n\r\n共载入 "), rows, Gbk(" 个文件\r\n总消耗 "),
+                                           elapsed, Gbk("\r\n平均每条 "), rows);
   n.SetStatusText(summary);
   n.TrayBalloon(Gbk("任务已经完成"), summary, BalloonIcon::Information);
   n.HideProgress();

@@ -11,15 +11,10 @@
 
 namespace corvanel {
 
-// Paths of a folder's files / sub-folders (folders without a trailing "/"). False when
-// the user stopped. Names that cannot be converted are added to `unconvertible` (raw
-// bytes, with their folder) and not listed.
-bool ListFolderFiles(Workspace& ws, const std::string& folder, std::vector<std::string>& out,
-                     std::vector<std::string>* unconvertible = nullptr);
-bool ListSubfolders(Workspace& ws, const std::string& folder, std::vector<std::string>& out,
-                    std::vector<std::string>* unconvertible = nullptr);
-// The folder's files, then its sub-folders, then (recursing) the contents of each
-// sub-folder in turn.
+// Paths of the folder's files, then of its sub-folders (without a trailing "/"), then
+// (recursing) the contents of each sub-folder in turn. False when the user stopped. Names
+// that cannot be converted are added to `unconvertible` (raw bytes, with their folder)
+// and not listed.
 bool CollectFolder(Workspace& ws, const std::string& folder, std::vector<std::string>& out,
                    bool recurse, bool ignoreFolders, bool ignoreFiles,
                    std::vector<std::string>* unconvertible = nullptr);

@@ -2,11 +2,10 @@
 
 #include "engine/names.h"
 #include "filelist/row_text.h"
-#include "media/id3v1.h"
-#include "media/id3v2.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/text_codec.h"
+#include "run/changes.h"
 #include "run/panel_registry.h"
 
 namespace corvanel {
@@ -39,10 +38,6 @@ bool keepsFinalDot(const Entry& entry) {
          old.back() == '.' && old.compare(0, entry.newMain.size(), entry.newMain) == 0;
 }
 
-bool writeTags(const std::string& path, const TagFields& tags, int version) {
-  return version == 1 ? WriteId3v1(path, tags.id3v1) : WriteId3v2(path, tags.id3v2);
-}
-
 }  // namespace
 
 bool ApplyToFile(Workspace& ws, const Entry& entry, const Action& action) {
@@ -62,77 +57,26 @@ bool ApplyToFile(Workspace& ws, const Entry& entry, const Action& action) {
     newName = entry.oldName;
   }
 
-  enum class Kind { Attributes, Times, Tags, Rename };
-  const Kind kind = action.newAttributes != 0   ? Kind::Attributes
-                    : !action.newTimes.empty()  ? Kind::Times
-                    : action.newTagsGiven       ? Kind::Tags
-                                                : Kind::Rename;
-
-  if (rename && kind == Kind::Rename && (newName == entry.oldName || entry.newMain.empty()))
+  if (rename && action.kind == ChangeKind::Rename &&
+      (newName == entry.oldName || entry.newMain.empty()))
     return true;
 
   bool succeeded = false;
   if (rename) {
-    const std::string path = entry.Path();
     UndoRecord record;
-    record.directory = entry.directory;
-    record.oldName = entry.oldName;
     record.row = ws.control.CurrentRow() - 1;
-    record.identity = entry.identity;
-    switch (kind) {
-      case Kind::Rename:
-        // A name that would move the file to another folder is refused, never attempted.
-        succeeded = !IsUnsafeName(newName) &&
-                    platform::RenameNoReplace(path, entry.directory + newName) ==
-                        platform::RenameError::None;
-        record.newName = newName;
-        break;
-      case Kind::Attributes:
-        succeeded = platform::SetAttributes(path, action.newAttributes);
-        record.oldAttributes = action.oldAttributes;
-        record.newName = entry.oldName;
-        break;
-      case Kind::Times:
-        succeeded = platform::SetFileTimes(path, action.newTimes);
-        record.oldTimes = action.oldTimes;
-        record.newName = entry.oldName;
-        break;
-      case Kind::Tags:
-        succeeded = writeTags(path, action.newTags, action.tagVersion);
-        // Rewriting a tag may put a new copy of the file in place: undo must know that one.
-        if (succeeded) record.identity = platform::ReadIdentity(path);
-        if (action.oldTagsGiven) record.oldTags = {action.oldTags, TagFields{}};
-        record.newName = entry.oldName;
-        break;
-    }
+    const ChangeResult change = PerformChange(entry, action, newName, record);
+    succeeded = change.ok;
     if (succeeded) {
       ws.undoLog.push_back(std::move(record));
     } else {
       ++run.failureCount;
       run.failureList += "\r\n";
       run.failureList += entry.oldName;
+      run.failureReasons.push_back(change.reason);
     }
   }
-
-  if (succeeded || !rename) {
-    const int row = ws.control.CurrentRow() - 1;
-    switch (kind) {
-      case Kind::Rename:
-        ws.list.SetText(row, rename ? kColName : kColPreview, newName);
-        break;
-      case Kind::Attributes:
-        ws.list.SetText(row, kColAttributes, AttributeText(action.newAttributes));
-        break;
-      case Kind::Times:
-        for (int k = 0; k < 3; ++k)
-          if (action.timeColumns[static_cast<std::size_t>(k)] &&
-              static_cast<std::size_t>(k) < action.newTimes.size())
-            ws.list.SetText(row, kColCreated + k, TimeText(action.newTimes[static_cast<std::size_t>(k)], " "));
-        break;
-      case Kind::Tags:
-        break;
-    }
-  }
+  if (succeeded || !rename) ShowChange(ws.list, ws.control.CurrentRow() - 1, action, newName, rename);
 
   std::string status = rename ? kRenaming : kPreviewing;
   status += entry.oldName;
@@ -159,21 +103,16 @@ bool ApplyToSingleRow(Workspace& ws, int row, const std::function<Step(Entry&, A
 }
 
 std::string RunSummary(const RenameRun& run, int rowCount) {
-  static const std::string kRenamed = Gbk("更名完毕");
-  static const std::string kPreviewed = Gbk("预览完毕");
+  static const std::string kRenamed = Gbk("更名完毕\r\n");
+  static const std::string kPreviewed = Gbk("预览完毕\r\n");
   static const std::string kFiles = Gbk(" 个文件参与执行\r\n总耗时 ");
   static const std::string kAverage = Gbk("\r\n平均单文件耗时 ");
   static const std::string kFailed = Gbk("其中更名失败 ");
   static const std::string kFailedList = Gbk(" 条\r\n失败列表:\r\n");
   static const std::string kZero = Gbk(
       "\r\n0 个文件产生的原因：因为所有的欲更改为的文件名\r\n和原文件名相同或为空。因此无效的更名不予计数。");
-  std::string text = run.mode == RunMode::Rename ? kRenamed : kPreviewed;
-  text += "\r\n";
-  text += std::to_string(run.processedCount);
-  text += kFiles;
-  text += DurationText(run.elapsed);
-  text += kAverage;
-  text += DurationText(rowCount > 0 ? static_cast<double>(run.elapsed) / rowCount : 0.0);
+  std::string text = TimedSummary(run.mode == RunMode::Rename ? kRenamed : kPreviewed, run.processedCount,
+                                  kFiles, run.elapsed, kAverage, rowCount);
   text += "\r\n";
   if (run.mode == RunMode::Rename && run.failureCount > 0) {
     text += kFailed;
@@ -212,6 +151,7 @@ RunResult ExecuteRun(Workspace& ws, RunMode mode, int page, const PanelSettings*
   run.processedCount = 0;
   run.failureCount = 0;
   run.failureList.clear();
+  run.failureReasons.clear();
   run.accepted = false;
   run.startTick = platform::TickCount();
 

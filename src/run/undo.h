@@ -2,6 +2,7 @@
 // attributes, times and tags their old values.
 #pragma once
 
+#include "engine/change_kind.h"
 #include "run/workspace.h"
 
 #include <string>
@@ -14,6 +15,7 @@ struct UndoResult {
   int skipped = 0;    // records not replayed because the file is no longer the one the run changed
   int failed = 0;     // records whose action failed
   std::vector<std::string> failures;  // old names of skipped and failed records (GBK)
+  std::vector<FailureReason> failureReasons;  // why, one per failure in the same order
   std::string summary;
 };
 

@@ -93,7 +93,7 @@ bool FileListModel::Refresh() {
   // meanwhile cannot make them disagree.
   std::uint64_t structure = 0, version = 0;
   int rows = 0;
-  list_.WithRows([&](const std::vector<FileListRow>& all) {
+  list_.ReadRows([&](const std::vector<FileListRow>& all) {
     rows = static_cast<int>(all.size());
     structure = list_.StructureVersion();
     version = list_.Version();

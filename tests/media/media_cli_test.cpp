@@ -78,8 +78,22 @@ TEST_F(MediaCli, ThreeByteTitleGrowsTheFileBy150ThenBy126) {
 
   r = RunCli({"tags", path("song.mp3")});
   ASSERT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("title: abc"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("ID3v1: -"), std::string::npos) << r.out;
+  EXPECT_EQ(test::Normalise(r.out, dir),
+            "$DIR/song.mp3\n  ID3v1: -\n  ID3v2:\n"
+            "    tagId: ID3\n"
+            "    title: abc\n"
+            "    artist: \n"
+            "    originArtist: \n"
+            "    composer: \n"
+            "    album: \n"
+            "    year: \n"
+            "    comment: \n"
+            "    lyrics: \n"
+            "    track: \n"
+            "    genre: \n"
+            "    url: \n"
+            "    rightsNotice: \n"
+            "    encodedBy: \n");
 }
 
 TEST_F(MediaCli, PreviewWritesNothing) {
@@ -104,11 +118,9 @@ TEST_F(MediaCli, ThirtyByteCommentReadsAs28PlusZeroBytePlusTrack) {
   dir.write("song.mp3", test::Audio(50) + block);
   const auto r = RunCli({"tags", "--json", path("song.mp3")});
   ASSERT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("\"comment\": \"" + std::string(28, 'c') + "\", \"zeroByte\": \"x\", \"track\": \"121\", "
-                       "\"genre\": \"12\""),
-            std::string::npos)
-      << r.out;
-  EXPECT_NE(r.out.find("\"id3v2\": null"), std::string::npos) << r.out;
+  EXPECT_EQ(test::Normalise(r.out, dir), "{\"files\": [{\"path\": \"$DIR/song.mp3\", \"id3v1\": {\"tagId\": \"TAG\", \"title\": \"Title\", "
+            "\"artist\": \"\", \"album\": \"\", \"year\": \"\", \"comment\": \"" + std::string(28, 'c') +
+                "\", \"zeroByte\": \"x\", \"track\": \"121\", \"genre\": \"12\"}, \"id3v2\": null}]}\n");
 }
 
 TEST_F(MediaCli, Id3v1GenreOnlyKeepsTheTrackAndCreatesNoBlock) {
@@ -190,7 +202,7 @@ TEST_F(MediaCli, TagWriteUndoneInTheVersionChosenAtUndo) {
   EXPECT_EQ(ReadV2("song.mp3").album, "Album");
   r = Undo();
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("操作错误"), std::string::npos);
+  EXPECT_EQ(r.err, "操作错误\n当前不可撤销。撤销是只有在正式更名之后未做任何其他更改时(如刷新)才有效的。\n");
 
   // Written as ID3v1, undone while the page shows ID3v1: the old (empty) ID3v1 record is
   // refused, so the block the run created stays.
@@ -242,7 +254,8 @@ TEST_F(MediaCli, AttributesTickedWithoutABoxChangeNothing) {
   const std::uint32_t before = Attributes(gbk("a.txt"));
   const auto r = Run("rename", "增强", {"选择框修改属性=1"}, {"a.txt"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("0 个文件参与执行"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out, "更名完毕\r\n0 个文件参与执行\r\n总耗时 0 毫秒\r\n平均单文件耗时 0 毫秒\r\n\r\n"
+            "0 个文件产生的原因：因为所有的欲更改为的文件名\r\n和原文件名相同或为空。因此无效的更名不予计数。\n");
   EXPECT_EQ(Attributes(gbk("a.txt")), before);
 }
 
@@ -250,8 +263,8 @@ TEST_F(MediaCli, NothingTickedIsRefused) {
   dir.write("a.txt", "x");
   const auto r = Run("rename", "增强", {}, {"a.txt"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("参数设置不正确"), std::string::npos);
-  EXPECT_NE(r.err.find("修改文件属性和修改文件时间二者必选其一"), std::string::npos);
+  EXPECT_EQ(r.err, "参数设置不正确\n您选定了【增强】作为焦点更名板块，但是其参数设置不正确。\r\n"
+            "错误信息：修改文件属性和修改文件时间二者必选其一\n");
 }
 
 platform::FileTimeValue ModifiedTime(const std::string& gbkPath) {

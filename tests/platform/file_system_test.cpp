@@ -151,7 +151,7 @@ TEST(FileSystem, ReadsAreBounded) {
   TempDir dir;
   dir.write("f.txt", "0123456789");
   EXPECT_EQ(ReadWholeFile(dir.gbkFolder() + "f.txt"), "0123456789");
-  EXPECT_EQ(ReadFilePrefix(dir.gbkFolder() + "f.txt", 4), "0123");
+  EXPECT_EQ(ReadWholeFile(dir.gbkFolder() + "f.txt", 4), "0123");
   EXPECT_FALSE(ReadWholeFile(dir.gbkFolder() + "missing"));
   EXPECT_FALSE(ReadWholeFile(dir.gbkFolder()));  // a folder
 }

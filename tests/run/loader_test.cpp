@@ -1,5 +1,6 @@
 #include "run/loader.h"
 
+#include "support/run_fixture.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -12,21 +13,7 @@ using corvanel::test::TempDir;
 
 namespace {
 
-struct Fixture {
-  RecordingNotifier notifier;
-  Workspace ws{notifier};
-  FilterSettings filter;
-
-  std::vector<std::string> names() {
-    std::vector<std::string> out;
-    for (int i = 0; i < ws.list.RowCount(); ++i) out.push_back(ws.list.Text(i, kColName));
-    return out;
-  }
-  int position(const std::string& name) {
-    auto all = names();
-    return static_cast<int>(std::find(all.begin(), all.end(), name) - all.begin());
-  }
-};
+using Fixture = corvanel::test::RunFixture;
 
 std::vector<std::string> sorted(std::vector<std::string> v) {
   std::sort(v.begin(), v.end());

@@ -4,11 +4,13 @@
 #include "engine/replace_panel.h"
 #include "run/loader.h"
 #include "run/panel_registry.h"
+#include "support/run_fixture.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 using namespace corvanel;
@@ -17,26 +19,7 @@ using corvanel::test::TempDir;
 
 namespace {
 
-struct Fixture {
-  RecordingNotifier notifier;
-  Workspace ws{notifier};
-
-  void load(const TempDir& dir) {
-    FilterSettings filter;
-    ReadTreeFolder(ws, dir.gbkFolder(), filter);
-  }
-  // Runs the replace panel with the given settings.
-  RunResult replace(RunMode mode, ReplaceSettings s) {
-    auto settings = PanelTable()[kPageReplace].makeSettings();
-    *settings->As<ReplaceSettings>() = std::move(s);
-    return ExecuteRun(ws, mode, kPageReplace, settings.get());
-  }
-  int rowOf(const std::string& name) {
-    for (int i = 0; i < ws.list.RowCount(); ++i)
-      if (ws.list.Text(i, kColName) == name) return i;
-    return -1;
-  }
-};
+using Fixture = corvanel::test::RunFixture;
 
 ReplaceSettings wholeName(std::string from, std::string to) {
   ReplaceSettings s;
@@ -146,6 +129,7 @@ TEST(RenameRun, SameNewNameTwiceFailsTheSecondAndKeepsItsContent) {
   const std::string second = f.ws.list.Text(1, kColName);
   const std::string first = second == "q.txt" ? "Q.txt" : "q.txt";
   EXPECT_EQ(f.ws.run.failureList, "\r\n" + second);
+  EXPECT_EQ(f.ws.run.failureReasons, std::vector<FailureReason>{FailureReason::Exists});
   EXPECT_EQ(dir.read("y.txt"), first == "q.txt" ? "lower" : "upper");
   EXPECT_TRUE(dir.exists(second));
   EXPECT_EQ(f.ws.undoLog.size(), 1u);
@@ -160,8 +144,35 @@ TEST(RenameRun, NamesThatWouldMoveTheFileFailAndMoveNothing) {
   for (const char* bad : {"sub/a.txt", "..", "."}) {
     f.replace(RunMode::Rename, wholeName(f.ws.list.Text(f.rowOf("a.txt"), kColName), bad));
     EXPECT_EQ(f.ws.run.failureCount, 1) << bad;
+    EXPECT_EQ(f.ws.run.failureReasons, std::vector<FailureReason>{FailureReason::UnsafeName}) << bad;
     EXPECT_TRUE(dir.exists("a.txt")) << bad;
     EXPECT_FALSE(dir.exists("sub/a.txt")) << bad;
+  }
+}
+
+TEST(RenameRun, FailuresKeepTheirReason) {
+  TempDir dir;
+  dir.write("gone.txt");
+  dir.write("long.txt");
+  dir.write("taken.txt");
+  dir.write("taken.md");
+  Fixture f;
+  f.load(dir);
+  std::filesystem::remove(dir.path() + "/gone.txt");  // gone since the load
+  struct Case {
+    const char* from;
+    std::string to;
+    FailureReason reason;
+  };
+  const Case cases[] = {
+      {"gone.txt", "g2.txt", FailureReason::Missing},
+      {"long.txt", std::string(300, 'n'), FailureReason::TooLong},
+      {"taken.txt", "taken.md", FailureReason::Exists},
+  };
+  for (const auto& c : cases) {
+    f.replace(RunMode::Rename, wholeName(c.from, c.to));
+    EXPECT_EQ(f.ws.run.failureList, "\r\n" + std::string(c.from));
+    EXPECT_EQ(f.ws.run.failureReasons, std::vector<FailureReason>{c.reason}) << c.from;
   }
 }
 

@@ -4,6 +4,7 @@
 #include "run/rename_run.h"
 #include "engine/replace_panel.h"
 #include "run/loader.h"
+#include "support/run_fixture.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -16,18 +17,7 @@ using corvanel::test::TempDir;
 
 namespace {
 
-struct Fixture {
-  RecordingNotifier notifier;
-  Workspace ws{notifier};
-
-  void loadAndRename(const TempDir& dir, const char* from, const char* to) {
-    ReadTreeFolder(ws, dir.gbkFolder(), FilterSettings{});
-    auto settings = PanelTable()[kPageReplace].makeSettings();
-    settings->As<ReplaceSettings>()->source = from;
-    settings->As<ReplaceSettings>()->target = to;
-    ExecuteRun(ws, RunMode::Rename, kPageReplace, settings.get());
-  }
-};
+using Fixture = corvanel::test::RunFixture;
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -62,7 +63,43 @@ std::vector<std::string> TempDir::list(const std::string& relative) const {
   return names;
 }
 
+std::string TempDir::tree() const {
+  std::vector<std::string> lines;
+  for (const auto& e : fs::recursive_directory_iterator(path_)) {
+    std::string line = fs::relative(e.path(), path_).string();
+    if (e.is_directory()) {
+      line += '/';
+    } else {
+      const std::string content = read(fs::relative(e.path(), path_).string());
+      if (!content.empty()) line += '\t' + content;
+    }
+    lines.push_back(std::move(line));
+  }
+  std::sort(lines.begin(), lines.end());
+  std::string out;
+  for (const auto& line : lines) out += line + '\n';
+  return out;
+}
+
+namespace {
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+std::string Normalise(std::string text, const TempDir& dir) {
+  replaceAll(text, dir.journal(), "$JOURNAL");
+  replaceAll(text, dir.path(), "$DIR");
+  // A time column: "星期" and the weekday, a separator, then the date and time in units.
+  static const std::regex kTime("星期[^ ,\t\"]*[ ,]-?[0-9]+年[0-9]+月[0-9]+日[0-9]+时[0-9]+分[0-9]+秒[0-9]+毫秒");
+  return std::regex_replace(text, kTime, "<time>");
+}
+
 CliResult RunCli(const std::vector<std::string>& args) {
+  ::setenv("CORVANEL_FIXED_TICK", "0", 0);
   std::ostringstream out, err;
   CliResult r;
   r.status = cli::Run(args, out, err);

@@ -24,6 +24,11 @@ class TempDir {
   bool exists(const std::string& relative) const;
   // Names in the folder (UTF-8), sorted.
   std::vector<std::string> list(const std::string& relative = {}) const;
+  // Every entry below the folder, one line each, sorted: the relative path, "/" after a
+  // folder, and a tab and the content after a file that is not empty.
+  std::string tree() const;
+  // Where a test keeps a journal for this folder: beside it, so that loads never see it.
+  std::string journal() const { return path_ + ".journal"; }
 
  private:
   std::string path_;
@@ -34,6 +39,11 @@ struct CliResult {
   std::string out;
   std::string err;
 };
+
+// The figures of a command's output that vary from run to run, made fixed: the journal
+// beside `dir` becomes $JOURNAL, the folder's path $DIR, and file times <time>. The
+// durations are fixed by CORVANEL_FIXED_TICK, which RunCli sets.
+std::string Normalise(std::string text, const TempDir& dir);
 
 // Runs corvanel-cli in this process.
 CliResult RunCli(const std::vector<std::string>& args);

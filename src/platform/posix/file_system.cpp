@@ -408,7 +408,7 @@ EntryKind ReadEntryKind(std::string_view path) {
 RenameError RenameNoReplace(std::string_view from, std::string_view to) {
   auto nativeFrom = NativePath(from);
   auto nativeTo = NativePath(to);
-  if (!nativeFrom || !nativeTo) return RenameError::InvalidName;
+  if (!nativeFrom || !nativeTo) return RenameError::Unconvertible;
   // Within one folder, both names are resolved through one handle of it, so the file can
   // never move to another folder, whatever happens to the folder's path meanwhile.
   const auto fromAt = nameOffset(*nativeFrom);
@@ -423,12 +423,23 @@ RenameError RenameNoReplace(std::string_view from, std::string_view to) {
     result = ::renameat2(AT_FDCWD, nativeFrom->c_str(), AT_FDCWD, nativeTo->c_str(), RENAME_NOREPLACE);
   }
   if (result == 0) return RenameError::None;
+  return LastFileError();
+}
+
+RenameError LastFileError() {
   switch (errno) {
+    case 0: return RenameError::None;
     case EEXIST:
     case ENOTEMPTY: return RenameError::TargetExists;
     case ENOENT: return RenameError::SourceMissing;
-    case EINVAL:
-    case ENAMETOOLONG: return RenameError::InvalidName;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+    case EBUSY: return RenameError::Permission;
+    case ENAMETOOLONG: return RenameError::TooLong;
+    case EILSEQ: return RenameError::Unconvertible;
+    case EINVAL: return RenameError::InvalidName;
     default: return RenameError::Other;
   }
 }
@@ -488,10 +499,6 @@ bool EnumerateFolder(std::string_view folder,
 
 std::optional<std::string> ReadWholeFile(std::string_view path, std::size_t maxBytes) {
   return ReadFileRange(path, 0, maxBytes);
-}
-
-std::optional<std::string> ReadFilePrefix(std::string_view path, std::size_t count) {
-  return ReadWholeFile(path, count);
 }
 
 }  // namespace corvanel::platform

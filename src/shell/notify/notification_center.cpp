@@ -5,6 +5,7 @@
 #include "shell/notify/info_popup.h"
 #include "shell/notify/notify_sounds.h"
 #include "shell/notify/notify_text.h"
+#include "shell/text.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -219,8 +220,8 @@ void NotificationCenter::TrayBalloon(const std::string& title, const std::string
   BalloonRecord record{CutGbk(title, kBalloonTitleBytes), CutGbk(text, kBalloonTextBytes),
                        icon >= 0 && icon <= 3 ? icon : 0};
   d_->balloons.push_back(record);
-  const QString shownTitle = DisplayLines(GbkToQString(record.title));
-  const QString shownText = DisplayLines(GbkToQString(record.text));
+  const QString shownTitle = DisplayLines(FromGbk(record.title));
+  const QString shownText = DisplayLines(FromGbk(record.text));
 
   if (d_->tray && d_->tray->isVisible() && QSystemTrayIcon::supportsMessages()) {
     d_->tray->showMessage(shownTitle, shownText, trayIcon(record.icon));
@@ -252,8 +253,8 @@ int NotificationCenter::ShowMessageBox(const std::string& text, int style, const
   if (d_->automaticAnswer != 0) {
     record.answer = d_->automaticAnswer;
   } else {
-    QMessageBox box(boxIcon(style), DisplayLines(GbkToQString(title)),
-                    DisplayLines(GbkToQString(text)), boxButtons(style), window);
+    QMessageBox box(boxIcon(style), DisplayLines(FromGbk(title)),
+                    DisplayLines(FromGbk(text)), boxButtons(style), window);
     record.answer = boxAnswer(box.exec(), style);
   }
 
@@ -339,8 +340,8 @@ void NotificationCenter::InfoPopup(const std::string& title, const std::string& 
 
   ++d_->generation;
   d_->closeAfterClick.stop();
-  const QString shownTitle = GbkToQString(title);
-  const QString shownText = GbkToQString(text);
+  const QString shownTitle = FromGbk(title);
+  const QString shownText = FromGbk(text);
   d_->popup->SetTexts(shownTitle, shownText);
   const PopupTextSize size = MeasurePopupText(text, PopupScreenWidth(d_->popup) / 2);
   d_->link = link;

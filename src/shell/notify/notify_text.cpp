@@ -5,11 +5,6 @@
 
 namespace corvanel::shell {
 
-QString GbkToQString(std::string_view gbk) {
-  if (const auto utf8 = platform::GbkToUtf8(gbk)) return QString::fromStdString(*utf8);
-  return QString::fromStdString(platform::GbkToUtf8Lossy(gbk));
-}
-
 std::string CutGbk(std::string_view gbk, std::size_t maxBytes) {
   std::size_t end = 0;
   while (end < gbk.size()) {

@@ -1,5 +1,5 @@
-// Text helpers shared by the notification channels: GBK byte strings to the QString that
-// a widget shows, and cutting a GBK text to a field size without splitting a character.
+// Text helpers shared by the notification channels: cutting a GBK text to a field size
+// without splitting a character, and line breaks as a widget shows them.
 #pragma once
 
 #include <QString>
@@ -9,10 +9,6 @@
 #include <string_view>
 
 namespace corvanel::shell {
-
-// The display form of a GBK text. Bytes that do not convert are shown as \xNN rather than
-// dropped, so a message is never silently shortened.
-QString GbkToQString(std::string_view gbk);
 
 // At most `maxBytes` bytes of `gbk`, ending on a character boundary.
 std::string CutGbk(std::string_view gbk, std::size_t maxBytes);

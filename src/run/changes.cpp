@@ -1,0 +1,191 @@
+#include "run/changes.h"
+
+#include "engine/names.h"
+#include "filelist/row_text.h"
+#include "media/id3v1.h"
+#include "media/id3v2.h"
+#include "platform/file_system.h"
+
+#include <cerrno>
+
+namespace corvanel {
+namespace {
+
+FailureReason reasonOf(platform::RenameError error) {
+  using platform::RenameError;
+  switch (error) {
+    case RenameError::TargetExists: return FailureReason::Exists;
+    case RenameError::SourceMissing: return FailureReason::Missing;
+    case RenameError::InvalidName: return FailureReason::UnsafeName;
+    case RenameError::Permission: return FailureReason::Permission;
+    case RenameError::TooLong: return FailureReason::TooLong;
+    case RenameError::Unconvertible: return FailureReason::Unconvertible;
+    case RenameError::None:
+    case RenameError::Other: break;
+  }
+  return FailureReason::Other;
+}
+
+// The result of an in-place change (attributes, times, tags) made by `change`.
+template <class F>
+ChangeResult changeInPlace(const std::string& path, F change) {
+  ChangeResult result;
+  errno = 0;
+  result.ok = change();
+  if (!result.ok) {
+    result.reason = reasonOf(platform::LastFileError());
+    if (!platform::NativePath(path)) result.reason = FailureReason::Unconvertible;
+    else if (!platform::ReadIdentity(path).valid) result.reason = FailureReason::Missing;
+  }
+  return result;
+}
+
+bool writeTags(const std::string& path, const TagFields& tags, int version) {
+  return version == 1 ? WriteId3v1(path, tags.id3v1) : WriteId3v2(path, tags.id3v2);
+}
+
+// The record's row when it still shows the file under `name` in the record's folder.
+bool rowShows(const FileList& list, const UndoRecord& r, const std::string& name) {
+  return r.row < list.RowCount() && list.Text(r.row, kColFolder) == r.directory &&
+         list.Text(r.row, kColName) == name;
+}
+
+// The file at `path` is the one the run changed.
+bool sameFile(const UndoRecord& r, const std::string& path) {
+  const auto id = platform::ReadIdentity(path);
+  return id.valid && (!r.identity.valid || id == r.identity);
+}
+
+ChangeResult skippedResult() {
+  ChangeResult result;
+  result.skipped = true;
+  result.reason = FailureReason::Missing;
+  return result;
+}
+
+// Rename.
+
+ChangeResult performRename(const Entry& entry, const std::string& newName, UndoRecord& record) {
+  ChangeResult result;
+  record.newName = newName;
+  // A name that would move the file to another folder is refused, never attempted.
+  if (IsUnsafeName(newName)) {
+    result.reason = FailureReason::UnsafeName;
+    return result;
+  }
+  const auto error = platform::RenameNoReplace(entry.Path(), entry.directory + newName);
+  result.ok = error == platform::RenameError::None;
+  if (!result.ok) result.reason = reasonOf(error);
+  return result;
+}
+
+ChangeResult revertRename(FileList& list, const UndoRecord& r) {
+  // Only the file the run renamed, still under the name the run gave it.
+  const std::string current = r.directory + r.newName;
+  if (r.newName.empty() || !rowShows(list, r, r.newName) || !sameFile(r, current))
+    return skippedResult();
+  ChangeResult result;
+  const auto error = platform::RenameNoReplace(current, r.directory + r.oldName);
+  result.ok = error == platform::RenameError::None;
+  if (result.ok) list.SetText(r.row, kColName, r.oldName);
+  else result.reason = reasonOf(error);
+  return result;
+}
+
+// Attributes.
+
+ChangeResult performAttributes(const std::string& path, const Action& action, UndoRecord& record) {
+  record.oldAttributes = action.oldAttributes;
+  return changeInPlace(path, [&] { return platform::SetAttributes(path, action.newAttributes); });
+}
+
+ChangeResult revertAttributes(FileList& list, const UndoRecord& r, const std::string& path) {
+  if (!sameFile(r, path)) return skippedResult();
+  ChangeResult result = changeInPlace(path, [&] { return platform::SetAttributes(path, r.oldAttributes); });
+  if (result.ok && rowShows(list, r, r.oldName))
+    list.SetText(r.row, kColAttributes, AttributeText(r.oldAttributes));
+  return result;
+}
+
+// Times.
+
+ChangeResult performTimes(const std::string& path, const Action& action, UndoRecord& record) {
+  record.oldTimes = action.oldTimes;
+  return changeInPlace(path, [&] { return platform::SetFileTimes(path, action.newTimes); });
+}
+
+ChangeResult revertTimes(FileList& list, const UndoRecord& r, const std::string& path) {
+  if (!sameFile(r, path)) return skippedResult();
+  ChangeResult result = changeInPlace(path, [&] { return platform::SetFileTimes(path, r.oldTimes); });
+  if (result.ok && rowShows(list, r, r.oldName))
+    for (std::size_t k = 0; k < 3 && k < r.oldTimes.size(); ++k)
+      list.SetText(r.row, kColCreated + static_cast<int>(k), TimeText(r.oldTimes[k], " "));
+  return result;
+}
+
+// Tags.
+
+ChangeResult performTags(const std::string& path, const Action& action, UndoRecord& record) {
+  ChangeResult result =
+      changeInPlace(path, [&] { return writeTags(path, action.newTags, action.tagVersion); });
+  // Rewriting a tag may put a new copy of the file in place: undo must know that one.
+  if (result.ok) record.identity = platform::ReadIdentity(path);
+  if (action.oldTagsGiven) record.oldTags = {action.oldTags, TagFields{}};
+  return result;
+}
+
+ChangeResult revertTags(const UndoRecord& r, const std::string& path, int tagVersion) {
+  if (!sameFile(r, path)) return skippedResult();
+  if (r.oldTags.empty()) return ChangeResult{};
+  return changeInPlace(path, [&] { return writeTags(path, r.oldTags.front(), tagVersion); });
+}
+
+}  // namespace
+
+ChangeResult PerformChange(const Entry& entry, const Action& action, const std::string& newName,
+                           UndoRecord& record) {
+  record.kind = action.kind;
+  record.directory = entry.directory;
+  record.oldName = entry.oldName;
+  record.identity = entry.identity;
+  record.newName = entry.oldName;
+  const std::string path = entry.Path();
+  switch (action.kind) {
+    case ChangeKind::Rename: return performRename(entry, newName, record);
+    case ChangeKind::Attributes: return performAttributes(path, action, record);
+    case ChangeKind::Times: return performTimes(path, action, record);
+    case ChangeKind::Tags: return performTags(path, action, record);
+  }
+  return {};
+}
+
+void ShowChange(FileList& list, int row, const Action& action, const std::string& newName, bool renamed) {
+  switch (action.kind) {
+    case ChangeKind::Rename:
+      list.SetText(row, renamed ? kColName : kColPreview, newName);
+      break;
+    case ChangeKind::Attributes:
+      list.SetText(row, kColAttributes, AttributeText(action.newAttributes));
+      break;
+    case ChangeKind::Times:
+      for (std::size_t k = 0; k < 3 && k < action.newTimes.size(); ++k)
+        if (action.timeColumns[k])
+          list.SetText(row, kColCreated + static_cast<int>(k), TimeText(action.newTimes[k], " "));
+      break;
+    case ChangeKind::Tags:
+      break;
+  }
+}
+
+ChangeResult RevertChange(FileList& list, const UndoRecord& record, int tagVersion) {
+  const std::string path = record.directory + record.oldName;
+  switch (record.kind) {
+    case ChangeKind::Rename: return revertRename(list, record);
+    case ChangeKind::Attributes: return revertAttributes(list, record, path);
+    case ChangeKind::Times: return revertTimes(list, record, path);
+    case ChangeKind::Tags: return revertTags(record, path, tagVersion);
+  }
+  return {};
+}
+
+}  // namespace corvanel
