@@ -7,6 +7,7 @@
 #include "platform/file_system.h"
 
 #include <cerrno>
+#include <optional>
 
 namespace corvanel {
 namespace {
@@ -40,8 +41,22 @@ ChangeResult changeInPlace(const std::string& path, F change) {
   return result;
 }
 
-bool writeTags(const std::string& path, const TagFields& tags, int version) {
-  return version == 1 ? WriteId3v1(path, tags.id3v1) : WriteId3v2(path, tags.id3v2);
+// Writes the chosen tag; a failed ID3v2 rewrite says why through `reason`.
+bool writeTags(const std::string& path, const TagFields& tags, int version,
+               std::optional<FailureReason>* reason = nullptr) {
+  if (version == 1) return WriteId3v1(path, tags.id3v1);
+  platform::ReplaceError error = platform::ReplaceError::None;
+  const bool ok = WriteId3v2(path, tags.id3v2, &error);
+  if (!ok && reason) {
+    switch (error) {
+      case platform::ReplaceError::Missing: *reason = FailureReason::Missing; break;
+      case platform::ReplaceError::Permission: *reason = FailureReason::Permission; break;
+      case platform::ReplaceError::HardLinked:
+      case platform::ReplaceError::Other: *reason = FailureReason::Other; break;
+      case platform::ReplaceError::None: break;
+    }
+  }
+  return ok;
 }
 
 // The record's row when it still shows the file under `name` in the record's folder.
@@ -126,8 +141,10 @@ ChangeResult revertTimes(FileList& list, const UndoRecord& r, const std::string&
 // Tags.
 
 ChangeResult performTags(const std::string& path, const Action& action, UndoRecord& record) {
+  std::optional<FailureReason> reason;
   ChangeResult result =
-      changeInPlace(path, [&] { return writeTags(path, action.newTags, action.tagVersion); });
+      changeInPlace(path, [&] { return writeTags(path, action.newTags, action.tagVersion, &reason); });
+  if (!result.ok && reason) result.reason = *reason;
   // Rewriting a tag may put a new copy of the file in place: undo must know that one.
   if (result.ok) record.identity = platform::ReadIdentity(path);
   if (action.oldTagsGiven) record.oldTags = {action.oldTags, TagFields{}};
