@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -24,12 +25,29 @@ enum class ControlKind { CheckBox, RadioButton, ComboBox, DateBox, EditBox, Chec
 using ControlValue = std::variant<bool, int, std::string, platform::FileTimeValue,
                                   std::vector<bool>, std::vector<std::string>>;
 
+// The whole numbers an edit box takes (its text may also stay empty).
+struct NumberRange {
+  long long minimum = 0;
+  long long maximum = 0;
+};
+
 struct ControlInfo {
   std::string name;                // UTF-8
   ControlKind kind = ControlKind::CheckBox;
   std::string group;               // radio group; empty otherwise
   std::vector<std::string> items;  // combo or list items, UTF-8
+  // As the window shows it (UTF-8): a button's own text; for a box, the text that names it
+  // on its page (the label before it, without the closing colon). Empty only for the
+  // hidden boxes that hold a help text.
+  std::string caption;
+  std::optional<NumberRange> number;  // set for edit boxes that take a whole number
 };
+
+// A short Chinese word for the kind ("选择框", "单选框", ...), as `panels` prints it.
+const char* ControlKindWord(ControlKind kind);
+
+// The whole numbers a 32-bit counter field takes.
+inline constexpr NumberRange kInt32Range{-2147483648LL, 2147483647LL};
 
 // One page's settings, type-erased.
 class PanelSettings {
