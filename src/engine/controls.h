@@ -56,6 +56,9 @@ class PanelSettings {
   virtual std::unique_ptr<PanelSettings> Clone() const = 0;
   virtual const std::vector<ControlInfo>& Controls() const = 0;
   virtual bool Get(std::string_view name, ControlValue& value) const = 0;
+  // The values of every member bound to the name (a write list binds its checks and its
+  // item values under one name); empty when the name is unknown.
+  virtual std::vector<ControlValue> GetAll(std::string_view name) const = 0;
   // False when the name is unknown or the value has the wrong type or size. Setting a
   // radio button clears the other buttons of its group.
   virtual bool Set(std::string_view name, const ControlValue& value) = 0;
@@ -101,6 +104,13 @@ class SettingsOf final : public PanelSettings {
       return true;
     }
     return false;
+  }
+
+  std::vector<ControlValue> GetAll(std::string_view name) const override {
+    std::vector<ControlValue> out;
+    for (const auto& b : *table_)
+      if (b.info.name == name) std::visit([&](auto m) { out.emplace_back(value.*m); }, b.member);
+    return out;
   }
 
   bool Set(std::string_view name, const ControlValue& in) override {

@@ -8,6 +8,7 @@
 #include "run/panel_registry.h"
 #include "run/rename_run.h"
 #include "run/undo.h"
+#include "run/version.h"
 #include "shell/background_music.h"
 #include "shell/drop_target.h"
 #include "shell/file_list_model.h"
@@ -82,7 +83,7 @@ std::string MainWindow::DefaultSettingsPath() {
 
 MainWindow::MainWindow(Options options, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)), settings_(options_.settingsPath) {
-  setWindowTitle(QStringLiteral("Quenby系列之Corvanel v1.5.5.1209"));
+  setWindowTitle(QString::fromUtf8(kProgramTitle));
   setWindowIcon(makeWindowIcon());
   center_ = new NotificationCenter(this);
   music_ = new BackgroundMusic(this);
