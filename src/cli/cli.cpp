@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "run/journal.h"
+#include "cli/help.h"
 #include "cli/json.h"
 #include "engine/panel.h"
 #include "run/panel_registry.h"
@@ -39,22 +40,13 @@ struct Options {
   std::vector<std::string> paths;
 };
 
-const char* kUsage =
-    "用法:\n"
-    "  corvanel-cli list    [选项] PATH...\n"
-    "  corvanel-cli preview [选项] PATH...\n"
-    "  corvanel-cli rename  [选项] PATH...\n"
-    "  corvanel-cli undo    [--journal FILE] [--set NAME=VALUE] [--json]\n"
-    "  corvanel-cli tags    [--json] FILE...\n"
-    "选项: --panel P, --set NAME=VALUE, --preset FILE, --journal FILE, --json\n";
-
 Options parseOptions(const std::vector<std::string>& args) {
   Options o;
   if (args.empty()) throw UsageError{"缺少命令"};
   o.command = args[0];
   if (o.command != "list" && o.command != "preview" && o.command != "rename" && o.command != "undo" &&
       o.command != "tags")
-    throw UsageError{"未知命令: " + o.command};
+    throw UsageError{"未知命令: " + o.command + "\n可用的命令: list, preview, rename, undo, tags, panels, help"};
   bool optionsEnded = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -109,8 +101,9 @@ void splitAssignment(const std::string& text, std::string& name, int& item, std:
   }
 }
 
-// Applies one assignment to the first of `targets` that has the control.
-void assign(const std::vector<PanelSettings*>& targets, const std::string& text) {
+// Applies one assignment to the first of `targets` that has the control; an unknown name
+// is reported with the closest names of the targets and the listing of page `pageTitle`.
+void assign(const std::vector<PanelSettings*>& targets, const std::string& text, const std::string& pageTitle) {
   std::string name, value;
   int item = 0;
   splitAssignment(text, name, item, value);
@@ -124,7 +117,7 @@ void assign(const std::vector<PanelSettings*>& targets, const std::string& text)
     if (!settings->Set(name, parsed)) throw UsageError{"控件 " + name + " 无法取值: " + value};
     return;
   }
-  throw UsageError{"未知控件: " + name};
+  throw UsageError{UnknownControlMessage(name, {targets.begin(), targets.end()}, pageTitle)};
 }
 
 // The assignments are set as they are, but a radio group still holds one selected button:
@@ -178,9 +171,9 @@ void applyPreset(const std::string& file, const PanelDef& page, PanelSettings& p
     PanelSettings* target = nullptr;
     if (section == page.title) target = &pageSettings;
     else if (section == "过滤") target = &filterSettings;
-    else if (!FindPanel(section)) throw UsageError{"预设文件中未知的页: " + section};
+    else if (!FindPanel(section)) throw UsageError{"预设文件中" + UnknownPageMessage(section)};
     if (!target) continue;  // a section of another page: not used by this command
-    assign({target}, line.substr(first));
+    assign({target}, line.substr(first), section);
   }
 }
 
@@ -343,8 +336,9 @@ int tagVersionFrom(const std::vector<std::string>& sets) {
     std::string name, value;
     int item = 0;
     splitAssignment(text, name, item, value);
-    if (name != "单选框标签版本1" && name != "单选框标签版本2") throw UsageError{"未知控件: " + name};
-    assign({settings.get()}, text);
+    if (name != "单选框标签版本1" && name != "单选框标签版本2")
+      throw UsageError{"未知控件: " + name + "\nundo 只接受 单选框标签版本1, 单选框标签版本2"};
+    assign({settings.get()}, text, "媒体");
   }
   checkRadioGroups(before.get(), settings.get());
   ControlValue version1;
@@ -469,7 +463,7 @@ int runListOrRun(const Options& o, std::ostream& out, std::ostream& err) {
   const PanelDef* page = nullptr;
   if (!o.panel.empty()) {
     page = FindPanel(o.panel);
-    if (!page) throw UsageError{"未知页: " + o.panel};
+    if (!page) throw UsageError{UnknownPageMessage(o.panel)};
   }
   const PanelDef* filterPage = FindPanel("过滤");
   auto filterSettings = filterPage->makeSettings();
@@ -478,7 +472,7 @@ int runListOrRun(const Options& o, std::ostream& out, std::ostream& err) {
   const auto pageBefore = pageTarget ? pageTarget->Clone() : nullptr;
   const auto filterBefore = filterSettings->Clone();
   if (!o.preset.empty()) applyPreset(o.preset, page ? *page : *filterPage, pageTarget ? *pageTarget : *filterSettings, *filterSettings);
-  for (const auto& s : o.sets) assign({pageTarget, filterSettings.get()}, s);
+  for (const auto& s : o.sets) assign({pageTarget, filterSettings.get()}, s, page ? page->title : "过滤");
   checkRadioGroups(pageBefore.get(), pageTarget);
   checkRadioGroups(filterBefore.get(), filterSettings.get());
   const auto paths = checkPaths(o.paths);
@@ -543,13 +537,14 @@ int runListOrRun(const Options& o, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (const auto status = RunInfoCommand(args, out, err)) return *status;
   try {
     const Options o = parseOptions(args);
     if (o.command == "undo") return runUndo(o, out, err);
     if (o.command == "tags") return runTags(o, out);
     return runListOrRun(o, out, err);
   } catch (const UsageError& e) {
-    err << "corvanel-cli: " << e.message << '\n' << kUsage;
+    err << "corvanel-cli: " << e.message << '\n' << kUsageHint;
     return kExitUsage;
   }
 }

@@ -28,18 +28,18 @@ std::string changeLetterCase(std::string_view text, bool upper) {
 const std::vector<Binding<CaseSettings>>& caseBindings() {
   using S = CaseSettings;
   static const std::vector<Binding<S>> table = {
-      {{"单选框大小写文件名", ControlKind::RadioButton, "大小写对象", {}}, &S::wholeName},
-      {{"单选框大小写主名", ControlKind::RadioButton, "大小写对象", {}}, &S::mainOnly},
-      {{"单选框大小写扩展名", ControlKind::RadioButton, "大小写对象", {}}, &S::extOnly},
-      {{"选择框字母大小写", ControlKind::CheckBox, {}, {}}, &S::letterCase},
-      {{"单选框字母大写", ControlKind::RadioButton, "字母大小写", {}}, &S::upper},
-      {{"单选框字母小写", ControlKind::RadioButton, "字母大小写", {}}, &S::lower},
-      {{"选择框数字到大写", ControlKind::CheckBox, {}, {}}, &S::digitsToCapitals},
-      {{"选择框到金额", ControlKind::CheckBox, {}, {}}, &S::amount},
-      {{"选择框到简体", ControlKind::CheckBox, {}, {}}, &S::simplifiedCapitals},
-      {{"选择框繁简转换", ControlKind::CheckBox, {}, {}}, &S::convertScript},
-      {{"单选框到繁体", ControlKind::RadioButton, "繁简转换", {}}, &S::toTraditional},
-      {{"单选框到简体", ControlKind::RadioButton, "繁简转换", {}}, &S::toSimplified},
+      {{"单选框大小写文件名", ControlKind::RadioButton, "大小写对象", {}, "全部文件名", {}}, &S::wholeName},
+      {{"单选框大小写主名", ControlKind::RadioButton, "大小写对象", {}, "仅主名", {}}, &S::mainOnly},
+      {{"单选框大小写扩展名", ControlKind::RadioButton, "大小写对象", {}, "仅扩展名", {}}, &S::extOnly},
+      {{"选择框字母大小写", ControlKind::CheckBox, {}, {}, "字母大小写", {}}, &S::letterCase},
+      {{"单选框字母大写", ControlKind::RadioButton, "字母大小写", {}, "字母大写", {}}, &S::upper},
+      {{"单选框字母小写", ControlKind::RadioButton, "字母大小写", {}, "字母小写", {}}, &S::lower},
+      {{"选择框数字到大写", ControlKind::CheckBox, {}, {}, "数字到大写", {}}, &S::digitsToCapitals},
+      {{"选择框到金额", ControlKind::CheckBox, {}, {}, "转金额", {}}, &S::amount},
+      {{"选择框到简体", ControlKind::CheckBox, {}, {}, "转简体", {}}, &S::simplifiedCapitals},
+      {{"选择框繁简转换", ControlKind::CheckBox, {}, {}, "简繁体转换", {}}, &S::convertScript},
+      {{"单选框到繁体", ControlKind::RadioButton, "繁简转换", {}, "简到繁", {}}, &S::toTraditional},
+      {{"单选框到简体", ControlKind::RadioButton, "繁简转换", {}, "繁到简", {}}, &S::toSimplified},
   };
   return table;
 }

@@ -84,19 +84,19 @@ void ComputeClear(const ClearSettings& s, Entry& entry) {
 static const std::vector<Binding<ClearSettings>>& clearBindings() {
   using S = ClearSettings;
   static const std::vector<Binding<S>> table = {
-      {{"单选框清除文件名", ControlKind::RadioButton, "清除对象", {}}, &S::wholeName},
-      {{"单选框清除主名", ControlKind::RadioButton, "清除对象", {}}, &S::mainOnly},
-      {{"单选框清除扩展名", ControlKind::RadioButton, "清除对象", {}}, &S::extOnly},
-      {{"选择框清除半角字符", ControlKind::CheckBox, {}, {}}, &S::halfWidth},
-      {{"选择框清除全角字符", ControlKind::CheckBox, {}, {}}, &S::fullWidth},
-      {{"选择框清除半角数字", ControlKind::CheckBox, {}, {}}, &S::halfDigits},
-      {{"选择框清除全角数字", ControlKind::CheckBox, {}, {}}, &S::fullDigits},
-      {{"选择框清除半角字母", ControlKind::CheckBox, {}, {}}, &S::halfLetters},
-      {{"选择框清除全角字母", ControlKind::CheckBox, {}, {}}, &S::fullLetters},
-      {{"选择框清除半角符号", ControlKind::CheckBox, {}, {}}, &S::halfSymbols},
-      {{"选择框清除全角符号", ControlKind::CheckBox, {}, {}}, &S::fullSymbols},
-      {{"选择框清除大写字母", ControlKind::CheckBox, {}, {}}, &S::upperLetters},
-      {{"选择框清除小写字母", ControlKind::CheckBox, {}, {}}, &S::lowerLetters},
+      {{"单选框清除文件名", ControlKind::RadioButton, "清除对象", {}, "全部文件名", {}}, &S::wholeName},
+      {{"单选框清除主名", ControlKind::RadioButton, "清除对象", {}, "仅主名", {}}, &S::mainOnly},
+      {{"单选框清除扩展名", ControlKind::RadioButton, "清除对象", {}, "仅扩展名", {}}, &S::extOnly},
+      {{"选择框清除半角字符", ControlKind::CheckBox, {}, {}, "清除半角字符", {}}, &S::halfWidth},
+      {{"选择框清除全角字符", ControlKind::CheckBox, {}, {}, "清除全角字符", {}}, &S::fullWidth},
+      {{"选择框清除半角数字", ControlKind::CheckBox, {}, {}, "清除半角数字", {}}, &S::halfDigits},
+      {{"选择框清除全角数字", ControlKind::CheckBox, {}, {}, "清除全角数字", {}}, &S::fullDigits},
+      {{"选择框清除半角字母", ControlKind::CheckBox, {}, {}, "清除半角字母", {}}, &S::halfLetters},
+      {{"选择框清除全角字母", ControlKind::CheckBox, {}, {}, "清除全角字母", {}}, &S::fullLetters},
+      {{"选择框清除半角符号", ControlKind::CheckBox, {}, {}, "清除半角符号", {}}, &S::halfSymbols},
+      {{"选择框清除全角符号", ControlKind::CheckBox, {}, {}, "清除全角符号", {}}, &S::fullSymbols},
+      {{"选择框清除大写字母", ControlKind::CheckBox, {}, {}, "清除大写字母", {}}, &S::upperLetters},
+      {{"选择框清除小写字母", ControlKind::CheckBox, {}, {}, "清除小写字母", {}}, &S::lowerLetters},
   };
   return table;
 }

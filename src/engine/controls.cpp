@@ -62,6 +62,19 @@ bool parseChecks(const ControlInfo& control, std::string_view text, ControlValue
 
 }  // namespace
 
+const char* ControlKindWord(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::CheckBox: return "选择框";
+    case ControlKind::RadioButton: return "单选框";
+    case ControlKind::ComboBox: return "组合框";
+    case ControlKind::DateBox: return "日期框";
+    case ControlKind::EditBox: return "编辑框";
+    case ControlKind::CheckList: return "列表框";
+    case ControlKind::WriteList: return "可写列表框";
+  }
+  return "";
+}
+
 const ControlInfo* PanelSettings::Find(std::string_view name) const {
   for (const auto& c : Controls())
     if (c.name == name) return &c;
@@ -108,6 +121,16 @@ bool ParseControlValue(const PanelSettings& settings, const ControlInfo& control
       return true;
     }
     case ControlKind::EditBox: {
+      if (control.number && !text.empty()) {
+        long long n = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+        if (ec != std::errc{} || end != text.data() + text.size() || n < control.number->minimum ||
+            n > control.number->maximum) {
+          error = "控件 " + control.name + " 需要 " + std::to_string(control.number->minimum) + " 到 " +
+                  std::to_string(control.number->maximum) + " 之间的整数";
+          return false;
+        }
+      }
       auto gbk = platform::Utf8ToGbk(text);
       if (!gbk) {
         error = "控件 " + control.name + " 的文本无法转换为 GBK";

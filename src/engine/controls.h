@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -24,12 +25,29 @@ enum class ControlKind { CheckBox, RadioButton, ComboBox, DateBox, EditBox, Chec
 using ControlValue = std::variant<bool, int, std::string, platform::FileTimeValue,
                                   std::vector<bool>, std::vector<std::string>>;
 
+// The whole numbers an edit box takes (its text may also stay empty).
+struct NumberRange {
+  long long minimum = 0;
+  long long maximum = 0;
+};
+
 struct ControlInfo {
   std::string name;                // UTF-8
   ControlKind kind = ControlKind::CheckBox;
   std::string group;               // radio group; empty otherwise
   std::vector<std::string> items;  // combo or list items, UTF-8
+  // As the window shows it (UTF-8): a button's own text; for a box, the text that names it
+  // on its page (the label before it, without the closing colon). Empty only for the
+  // hidden boxes that hold a help text.
+  std::string caption;
+  std::optional<NumberRange> number;  // set for edit boxes that take a whole number
 };
+
+// A short Chinese word for the kind ("选择框", "单选框", ...), as `panels` prints it.
+const char* ControlKindWord(ControlKind kind);
+
+// The whole numbers a 32-bit counter field takes.
+inline constexpr NumberRange kInt32Range{-2147483648LL, 2147483647LL};
 
 // One page's settings, type-erased.
 class PanelSettings {
@@ -38,6 +56,9 @@ class PanelSettings {
   virtual std::unique_ptr<PanelSettings> Clone() const = 0;
   virtual const std::vector<ControlInfo>& Controls() const = 0;
   virtual bool Get(std::string_view name, ControlValue& value) const = 0;
+  // The values of every member bound to the name (a write list binds its checks and its
+  // item values under one name); empty when the name is unknown.
+  virtual std::vector<ControlValue> GetAll(std::string_view name) const = 0;
   // False when the name is unknown or the value has the wrong type or size. Setting a
   // radio button clears the other buttons of its group.
   virtual bool Set(std::string_view name, const ControlValue& value) = 0;
@@ -83,6 +104,13 @@ class SettingsOf final : public PanelSettings {
       return true;
     }
     return false;
+  }
+
+  std::vector<ControlValue> GetAll(std::string_view name) const override {
+    std::vector<ControlValue> out;
+    for (const auto& b : *table_)
+      if (b.info.name == name) std::visit([&](auto m) { out.emplace_back(value.*m); }, b.member);
+    return out;
   }
 
   bool Set(std::string_view name, const ControlValue& in) override {

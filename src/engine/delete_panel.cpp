@@ -81,19 +81,19 @@ void ComputeDelete(const DeleteSettings& s, Entry& entry) {
 static const std::vector<Binding<DeleteSettings>>& deleteBindings() {
   using S = DeleteSettings;
   static const std::vector<Binding<S>> table = {
-      {{"单选框删除文件名", ControlKind::RadioButton, "删除对象", {}}, &S::wholeName},
-      {{"单选框删除主名", ControlKind::RadioButton, "删除对象", {}}, &S::mainOnly},
-      {{"单选框删除扩展名", ControlKind::RadioButton, "删除对象", {}}, &S::extOnly},
-      {{"单选框删除目标字符串", ControlKind::RadioButton, "删除模式", {}}, &S::targetText},
-      {{"单选框删除目标位置", ControlKind::RadioButton, "删除模式", {}}, &S::targetPosition},
-      {{"编辑框删除源", ControlKind::EditBox, {}, {}}, &S::source},
-      {{"选择框逆向寻找", ControlKind::CheckBox, {}, {}}, &S::reverse},
-      {{"单选框删除左边字符串", ControlKind::RadioButton, "删除方向", {}}, &S::leftSide},
-      {{"单选框删除右边字符串", ControlKind::RadioButton, "删除方向", {}}, &S::rightSide},
-      {{"选择框保留目标字符串", ControlKind::CheckBox, {}, {}}, &S::keepTarget},
-      {{"编辑框代替文本", ControlKind::EditBox, {}, {}}, &S::replacement},
-      {{"选择框目标字符串区分大小写", ControlKind::CheckBox, {}, {}}, &S::caseSensitive},
-      {{"选择框目标位置按字节", ControlKind::CheckBox, {}, {}}, &S::positionInBytes},
+      {{"单选框删除文件名", ControlKind::RadioButton, "删除对象", {}, "全部文件名", {}}, &S::wholeName},
+      {{"单选框删除主名", ControlKind::RadioButton, "删除对象", {}, "仅主名", {}}, &S::mainOnly},
+      {{"单选框删除扩展名", ControlKind::RadioButton, "删除对象", {}, "仅扩展名", {}}, &S::extOnly},
+      {{"单选框删除目标字符串", ControlKind::RadioButton, "删除模式", {}, "目标字符串", {}}, &S::targetText},
+      {{"单选框删除目标位置", ControlKind::RadioButton, "删除模式", {}, "目标位置", {}}, &S::targetPosition},
+      {{"编辑框删除源", ControlKind::EditBox, {}, {}, "删除模式", {}}, &S::source},
+      {{"选择框逆向寻找", ControlKind::CheckBox, {}, {}, "逆向寻找", {}}, &S::reverse},
+      {{"单选框删除左边字符串", ControlKind::RadioButton, "删除方向", {}, "左边字符串", {}}, &S::leftSide},
+      {{"单选框删除右边字符串", ControlKind::RadioButton, "删除方向", {}, "右边字符串", {}}, &S::rightSide},
+      {{"选择框保留目标字符串", ControlKind::CheckBox, {}, {}, "保留目标字符串", {}}, &S::keepTarget},
+      {{"编辑框代替文本", ControlKind::EditBox, {}, {}, "删除部分代替为", {}}, &S::replacement},
+      {{"选择框目标字符串区分大小写", ControlKind::CheckBox, {}, {}, "目标字符串区分大小写", {}}, &S::caseSensitive},
+      {{"选择框目标位置按字节", ControlKind::CheckBox, {}, {}, "目标位置按字节(默认按字符)", {}}, &S::positionInBytes},
   };
   return table;
 }

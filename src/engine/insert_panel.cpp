@@ -32,13 +32,13 @@ void ComputeInsert(const InsertSettings& s, Entry& entry) {
 static const std::vector<Binding<InsertSettings>>& insertBindings() {
   using S = InsertSettings;
   static const std::vector<Binding<S>> table = {
-      {{"单选框插入文件名", ControlKind::RadioButton, "插入对象", {}}, &S::wholeName},
-      {{"单选框插入主名", ControlKind::RadioButton, "插入对象", {}}, &S::mainOnly},
-      {{"单选框插入扩展名", ControlKind::RadioButton, "插入对象", {}}, &S::extOnly},
-      {{"组合框全部插入方向", ControlKind::ComboBox, {}, {"从左边算起", "从右边算起"}}, &S::direction},
-      {{"编辑框全部插入位置", ControlKind::EditBox, {}, {}}, &S::position},
-      {{"编辑框全部插入字符", ControlKind::EditBox, {}, {}}, &S::text},
-      {{"选择框全部越位不插", ControlKind::CheckBox, {}, {}}, &S::skipOutOfRange},
+      {{"单选框插入文件名", ControlKind::RadioButton, "插入对象", {}, "全部文件名", {}}, &S::wholeName},
+      {{"单选框插入主名", ControlKind::RadioButton, "插入对象", {}, "仅主名", {}}, &S::mainOnly},
+      {{"单选框插入扩展名", ControlKind::RadioButton, "插入对象", {}, "仅扩展名", {}}, &S::extOnly},
+      {{"组合框全部插入方向", ControlKind::ComboBox, {}, {"从左边算起", "从右边算起"}, "插入更名", {}}, &S::direction},
+      {{"编辑框全部插入位置", ControlKind::EditBox, {}, {}, "在第", kInt32Range}, &S::position},
+      {{"编辑框全部插入字符", ControlKind::EditBox, {}, {}, "个字符处插入", {}}, &S::text},
+      {{"选择框全部越位不插", ControlKind::CheckBox, {}, {}, "越位则不插入", {}}, &S::skipOutOfRange},
   };
   return table;
 }

@@ -116,10 +116,10 @@ Step ComputeOther(const OtherSettings& s, Entry& entry) {
 static const std::vector<Binding<OtherSettings>>& otherBindings() {
   using S = OtherSettings;
   static const std::vector<Binding<S>> table = {
-      {{"单选框其他行文本", ControlKind::RadioButton, "其他", {}}, &S::lineText},
-      {{"单选框其他网页标题", ControlKind::RadioButton, "其他", {}}, &S::pageTitle},
-      {{"编辑框行数", ControlKind::EditBox, {}, {}}, &S::lineNumber},
-      {{"选择框空则取下一行", ControlKind::CheckBox, {}, {}}, &S::skipEmpty},
+      {{"单选框其他行文本", ControlKind::RadioButton, "其他", {}, "以第N行文本更改文本文件名", {}}, &S::lineText},
+      {{"单选框其他网页标题", ControlKind::RadioButton, "其他", {}, "以网页标题更改网页文件名", {}}, &S::pageTitle},
+      {{"编辑框行数", ControlKind::EditBox, {}, {}, "行数(留空则首行)", {}}, &S::lineNumber},
+      {{"选择框空则取下一行", ControlKind::CheckBox, {}, {}, "若指定行空则取下一行", {}}, &S::skipEmpty},
   };
   return table;
 }

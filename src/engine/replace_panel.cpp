@@ -29,13 +29,13 @@ void ComputeReplace(const ReplaceSettings& s, Entry& entry) {
 static const std::vector<Binding<ReplaceSettings>>& replaceBindings() {
   using S = ReplaceSettings;
   static const std::vector<Binding<S>> table = {
-      {{"单选框替换文件名", ControlKind::RadioButton, "替换对象", {}}, &S::wholeName},
-      {{"单选框替换主名", ControlKind::RadioButton, "替换对象", {}}, &S::mainOnly},
-      {{"单选框替换扩展名", ControlKind::RadioButton, "替换对象", {}}, &S::extOnly},
-      {{"编辑框替换源", ControlKind::EditBox, {}, {}}, &S::source},
-      {{"编辑框替换标", ControlKind::EditBox, {}, {}}, &S::target},
-      {{"选择框替换区分大小写", ControlKind::CheckBox, {}, {}}, &S::caseSensitive},
-      {{"编辑框替换次数", ControlKind::EditBox, {}, {}}, &S::limit},
+      {{"单选框替换文件名", ControlKind::RadioButton, "替换对象", {}, "全部文件名", {}}, &S::wholeName},
+      {{"单选框替换主名", ControlKind::RadioButton, "替换对象", {}, "仅主名", {}}, &S::mainOnly},
+      {{"单选框替换扩展名", ControlKind::RadioButton, "替换对象", {}, "仅扩展名", {}}, &S::extOnly},
+      {{"编辑框替换源", ControlKind::EditBox, {}, {}, "将其中的", {}}, &S::source},
+      {{"编辑框替换标", ControlKind::EditBox, {}, {}, "替换为", {}}, &S::target},
+      {{"选择框替换区分大小写", ControlKind::CheckBox, {}, {}, "区分大小写   替换次数(小1替换全部)：", {}}, &S::caseSensitive},
+      {{"编辑框替换次数", ControlKind::EditBox, {}, {}, "替换次数(小1替换全部)", kInt32Range}, &S::limit},
   };
   return table;
 }

@@ -42,12 +42,12 @@ Step ComputeSwap(const SwapSettings& s, Entry& entry) {
 static const std::vector<Binding<SwapSettings>>& swapBindings() {
   using S = SwapSettings;
   static const std::vector<Binding<S>> table = {
-      {{"编辑框互调标志", ControlKind::EditBox, {}, {}}, &S::marker},
-      {{"选择框标志变更为", ControlKind::CheckBox, {}, {}}, &S::changeMarker},
-      {{"编辑框互调标志代替", ControlKind::EditBox, {}, {}}, &S::newMarker},
-      {{"选择框互调标志从右边", ControlKind::CheckBox, {}, {}}, &S::fromRight},
-      {{"选择框互调标志区分大小写", ControlKind::CheckBox, {}, {}}, &S::caseSensitive},
-      {{"编辑框关于调转文本", ControlKind::EditBox, {}, {}}, &S::aboutText},
+      {{"编辑框互调标志", ControlKind::EditBox, {}, {}, "互调的标志字符串", {}}, &S::marker},
+      {{"选择框标志变更为", ControlKind::CheckBox, {}, {}, "标志字符串变更为：", {}}, &S::changeMarker},
+      {{"编辑框互调标志代替", ControlKind::EditBox, {}, {}, "标志字符串变更为", {}}, &S::newMarker},
+      {{"选择框互调标志从右边", ControlKind::CheckBox, {}, {}, "互调标志从右边起（反之左边）", {}}, &S::fromRight},
+      {{"选择框互调标志区分大小写", ControlKind::CheckBox, {}, {}, "互调标志区分大小写", {}}, &S::caseSensitive},
+      {{"编辑框关于调转文本", ControlKind::EditBox, {}, {}, "", {}}, &S::aboutText},
   };
   return table;
 }

@@ -125,23 +125,24 @@ Step ProcessEnhancedRow(const EnhancedSettings& s, std::uint32_t attributeValue,
 static const std::vector<Binding<EnhancedSettings>>& enhancedBindings() {
   static const std::vector<Binding<S>> table = [] {
     std::vector<Binding<S>> t = {
-        {{"选择框修改属性", ControlKind::CheckBox, {}, {}}, &S::changeAttributes},
-        {{"选择框属性存档", ControlKind::CheckBox, {}, {}}, &S::archive},
-        {{"选择框属性目录", ControlKind::CheckBox, {}, {}}, &S::directory},
-        {{"选择框属性系统", ControlKind::CheckBox, {}, {}}, &S::system},
-        {{"选择框属性隐藏", ControlKind::CheckBox, {}, {}}, &S::hidden},
-        {{"选择框属性只读", ControlKind::CheckBox, {}, {}}, &S::readOnly},
+        {{"选择框修改属性", ControlKind::CheckBox, {}, {}, "修改属性", {}}, &S::changeAttributes},
+        {{"选择框属性存档", ControlKind::CheckBox, {}, {}, "32.存档", {}}, &S::archive},
+        {{"选择框属性目录", ControlKind::CheckBox, {}, {}, "16.目录", {}}, &S::directory},
+        {{"选择框属性系统", ControlKind::CheckBox, {}, {}, "4.系统", {}}, &S::system},
+        {{"选择框属性隐藏", ControlKind::CheckBox, {}, {}, "2.隐藏", {}}, &S::hidden},
+        {{"选择框属性只读", ControlKind::CheckBox, {}, {}, "1.只读", {}}, &S::readOnly},
     };
     for (std::size_t k = 0; k < 3; ++k) {
       const std::string word = kRowWords[k];
       const TimeRowMembers& m = kTimeRows[k];
-      t.push_back({{"选择框修改" + word, ControlKind::CheckBox, {}, {}}, m.change});
-      t.push_back({{"选择框" + word + "_不改日期", ControlKind::CheckBox, {}, {}}, m.keepDate});
-      t.push_back({{"日期框" + word + "_日期", ControlKind::DateBox, {}, {}}, m.date});
-      t.push_back({{"编辑框" + word + "_小时", ControlKind::EditBox, {}, {}}, m.hour});
-      t.push_back({{"编辑框" + word + "_分钟", ControlKind::EditBox, {}, {}}, m.minute});
-      t.push_back({{"编辑框" + word + "_秒", ControlKind::EditBox, {}, {}}, m.second});
-      t.push_back({{"编辑框" + word + "_毫秒", ControlKind::EditBox, {}, {}}, m.milliseconds});
+      t.push_back({{"选择框修改" + word, ControlKind::CheckBox, {}, {}, "修改" + word, {}}, m.change});
+      t.push_back({{"选择框" + word + "_不改日期", ControlKind::CheckBox, {}, {}, "不修改日期(时间部分为空的不修改)", {}},
+                   m.keepDate});
+      t.push_back({{"日期框" + word + "_日期", ControlKind::DateBox, {}, {}, "修改" + word, {}}, m.date});
+      t.push_back({{"编辑框" + word + "_小时", ControlKind::EditBox, {}, {}, "时", {}}, m.hour});
+      t.push_back({{"编辑框" + word + "_分钟", ControlKind::EditBox, {}, {}, "分", {}}, m.minute});
+      t.push_back({{"编辑框" + word + "_秒", ControlKind::EditBox, {}, {}, "秒", {}}, m.second});
+      t.push_back({{"编辑框" + word + "_毫秒", ControlKind::EditBox, {}, {}, "毫", {}}, m.milliseconds});
     }
     return t;
   }();

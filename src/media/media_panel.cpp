@@ -110,19 +110,19 @@ Step ProcessMediaRow(const MediaSettings& s, Entry& entry, Action& action) {
 static const std::vector<Binding<MediaSettings>>& mediaBindings() {
   using S = MediaSettings;
   static const std::vector<Binding<S>> table = {
-      {{"单选框标签版本1", ControlKind::RadioButton, "标签版本", {}}, &S::version1},
-      {{"单选框标签版本2", ControlKind::RadioButton, "标签版本", {}}, &S::version2},
-      {{"单选框标签到文件名", ControlKind::RadioButton, "操作方向", {}}, &S::tagToName},
-      {{"单选框标签到标签", ControlKind::RadioButton, "操作方向", {}}, &S::tagToTag},
-      {{"列表框标签到文件名_版本1", ControlKind::CheckList, {}, Id3v1ItemCaptions()}, &S::nameItemsV1},
-      {{"列表框标签到文件名_版本2", ControlKind::CheckList, {}, Id3v2ItemCaptions()}, &S::nameItemsV2},
+      {{"单选框标签版本1", ControlKind::RadioButton, "标签版本", {}, "MP3_ID3v1", {}}, &S::version1},
+      {{"单选框标签版本2", ControlKind::RadioButton, "标签版本", {}, "MP3_ID3v2", {}}, &S::version2},
+      {{"单选框标签到文件名", ControlKind::RadioButton, "操作方向", {}, "读出原标签更改文件名", {}}, &S::tagToName},
+      {{"单选框标签到标签", ControlKind::RadioButton, "操作方向", {}, "写入新标签更改标签信息", {}}, &S::tagToTag},
+      {{"列表框标签到文件名_版本1", ControlKind::CheckList, {}, Id3v1ItemCaptions(), "读出原标签更改文件名", {}}, &S::nameItemsV1},
+      {{"列表框标签到文件名_版本2", ControlKind::CheckList, {}, Id3v2ItemCaptions(), "读出原标签更改文件名", {}}, &S::nameItemsV2},
       // A write list has values (NAME[k]=VALUE) and checks (NAME=1,3) under one name.
-      {{"列表框标签到标签_版本1", ControlKind::WriteList, {}, Id3v1ItemCaptions()}, &S::writeValuesV1},
-      {{"列表框标签到标签_版本1", ControlKind::WriteList, {}, Id3v1ItemCaptions()}, &S::writeChecksV1},
-      {{"列表框标签到标签_版本2", ControlKind::WriteList, {}, Id3v2ItemCaptions()}, &S::writeValuesV2},
-      {{"列表框标签到标签_版本2", ControlKind::WriteList, {}, Id3v2ItemCaptions()}, &S::writeChecksV2},
-      {{"编辑框标签到文件名_间隔符", ControlKind::EditBox, {}, {}}, &S::separator},
-      {{"编辑框标签到标签_当前信息", ControlKind::EditBox, {}, {}}, &S::currentValue},
+      {{"列表框标签到标签_版本1", ControlKind::WriteList, {}, Id3v1ItemCaptions(), "写入新标签更改标签信息", {}}, &S::writeValuesV1},
+      {{"列表框标签到标签_版本1", ControlKind::WriteList, {}, Id3v1ItemCaptions(), "写入新标签更改标签信息", {}}, &S::writeChecksV1},
+      {{"列表框标签到标签_版本2", ControlKind::WriteList, {}, Id3v2ItemCaptions(), "写入新标签更改标签信息", {}}, &S::writeValuesV2},
+      {{"列表框标签到标签_版本2", ControlKind::WriteList, {}, Id3v2ItemCaptions(), "写入新标签更改标签信息", {}}, &S::writeChecksV2},
+      {{"编辑框标签到文件名_间隔符", ControlKind::EditBox, {}, {}, "间隔符", {}}, &S::separator},
+      {{"编辑框标签到标签_当前信息", ControlKind::EditBox, {}, {}, "写入新标签更改标签信息", {}}, &S::currentValue},
   };
   return table;
 }

@@ -13,11 +13,11 @@ namespace {
 const std::vector<Binding<PinyinSettings>>& pinyinBindings() {
   using S = PinyinSettings;
   static const std::vector<Binding<S>> table = {
-      {{"单选框拼音全部大写", ControlKind::RadioButton, "汉字转拼音", {}}, &S::allUpper},
-      {{"单选框拼音全部小写", ControlKind::RadioButton, "汉字转拼音", {}}, &S::allLower},
-      {{"单选框拼音全首大写", ControlKind::RadioButton, "汉字转拼音", {}}, &S::firstCapital},
-      {{"单选框拼音字首大写", ControlKind::RadioButton, "汉字转拼音", {}}, &S::eachCapital},
-      {{"编辑框拼音间隔符", ControlKind::EditBox, {}, {}}, &S::separator},
+      {{"单选框拼音全部大写", ControlKind::RadioButton, "汉字转拼音", {}, "全部大写", {}}, &S::allUpper},
+      {{"单选框拼音全部小写", ControlKind::RadioButton, "汉字转拼音", {}, "全部小写", {}}, &S::allLower},
+      {{"单选框拼音全首大写", ControlKind::RadioButton, "汉字转拼音", {}, "全首大写", {}}, &S::firstCapital},
+      {{"单选框拼音字首大写", ControlKind::RadioButton, "汉字转拼音", {}, "字首大写", {}}, &S::eachCapital},
+      {{"编辑框拼音间隔符", ControlKind::EditBox, {}, {}, "间隔符", {}}, &S::separator},
   };
   return table;
 }

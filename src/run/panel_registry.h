@@ -1,4 +1,6 @@
-// The table of the fourteen pages: each page's title, settings and routine.
+// The page registry: one entry per page of 选择夹 with its title, summary, button, main
+// group box, settings (the controls with their names, kinds, captions, defaults and
+// values) and routine. The window, --set, presets and `corvanel-cli panels` read it.
 #pragma once
 
 #include "engine/panel.h"

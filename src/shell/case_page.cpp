@@ -18,22 +18,21 @@ void BuildCasePage(PageContext& context, QWidget*, QGroupBox* box) {
 
   const struct {
     const char16_t* name;
-    const char16_t* caption;
     int group;  // -1: a check box
     QRect rect;
   } controls[] = {
-      {u"单选框大小写文件名", u"全部文件名", 0, QRect(20, 35, 88, 20)},
-      {u"单选框大小写主名", u"仅主名", 0, QRect(112, 35, 68, 20)},
-      {u"单选框大小写扩展名", u"仅扩展名", 0, QRect(184, 35, 84, 20)},
-      {u"选择框字母大小写", u"字母大小写", -1, QRect(8, 56, 92, 20)},
-      {u"单选框字母大写", u"字母大写", 1, QRect(104, 56, 80, 20)},
-      {u"单选框字母小写", u"字母小写", 1, QRect(188, 56, 80, 20)},
-      {u"选择框数字到大写", u"数字到大写", -1, QRect(8, 76, 92, 20)},
-      {u"选择框到金额", u"转金额", -1, QRect(104, 76, 80, 20)},
-      {u"选择框到简体", u"转简体", -1, QRect(188, 76, 80, 20)},
-      {u"选择框繁简转换", u"简繁体转换", -1, QRect(8, 96, 92, 20)},
-      {u"单选框到繁体", u"简到繁", 2, QRect(104, 96, 80, 20)},
-      {u"单选框到简体", u"繁到简", 2, QRect(188, 96, 80, 20)},
+      {u"单选框大小写文件名", 0, QRect(20, 35, 88, 20)},
+      {u"单选框大小写主名", 0, QRect(112, 35, 68, 20)},
+      {u"单选框大小写扩展名", 0, QRect(184, 35, 84, 20)},
+      {u"选择框字母大小写", -1, QRect(8, 56, 92, 20)},
+      {u"单选框字母大写", 1, QRect(104, 56, 80, 20)},
+      {u"单选框字母小写", 1, QRect(188, 56, 80, 20)},
+      {u"选择框数字到大写", -1, QRect(8, 76, 92, 20)},
+      {u"选择框到金额", -1, QRect(104, 76, 80, 20)},
+      {u"选择框到简体", -1, QRect(188, 76, 80, 20)},
+      {u"选择框繁简转换", -1, QRect(8, 96, 92, 20)},
+      {u"单选框到繁体", 2, QRect(104, 96, 80, 20)},
+      {u"单选框到简体", 2, QRect(188, 96, 80, 20)},
   };
   auto* target = new QLabel(QStringLiteral("大小写对象："), box);
   target->setGeometry(8, 16, 100, 18);
@@ -43,9 +42,9 @@ void BuildCasePage(PageContext& context, QWidget*, QGroupBox* box) {
   for (const auto& c : controls) {
     QAbstractButton* b = nullptr;
     if (c.group < 0) {
-      b = new QCheckBox(QString::fromUtf16(c.caption), box);
+      b = new QCheckBox(RegistryCaption(kPageCase, QString::fromUtf16(c.name).toStdString()), box);
     } else {
-      b = new QRadioButton(QString::fromUtf16(c.caption), box);
+      b = new QRadioButton(RegistryCaption(kPageCase, QString::fromUtf16(c.name).toStdString()), box);
       groups[c.group]->addButton(b);
     }
     b->setObjectName(QString::fromUtf16(c.name));

@@ -26,29 +26,28 @@ void BuildClearPage(PageContext& context, QWidget* page, QGroupBox* box) {
   target->setGeometry(8, 20, 64, 20);
   const struct {
     const char16_t* name;
-    const char16_t* caption;
     int left, width;
-  } radios[] = {{u"单选框清除文件名", u"全部文件名", 72, 92},
-                {u"单选框清除主名", u"仅主名", 168, 68},
-                {u"单选框清除扩展名", u"仅扩展名", 240, 80}};
+  } radios[] = {{u"单选框清除文件名", 72, 92},
+                {u"单选框清除主名", 168, 68},
+                {u"单选框清除扩展名", 240, 80}};
   for (const auto& r : radios) {
-    auto* b = new QRadioButton(QString::fromUtf16(r.caption), box);
+    auto* b = new QRadioButton(RegistryCaption(kPageClear, QString::fromUtf16(r.name).toStdString()), box);
     b->setObjectName(QString::fromUtf16(r.name));
     b->setGeometry(r.left, 20, r.width, 20);
   }
 
   // Half-width classes on the left, their full-width partners beside them, letter case on
   // the right.
-  auto* half = check(box, u"选择框清除半角字符", u"清除半角字符", QRect(8, 46, 104, 20));
-  auto* full = check(box, u"选择框清除全角字符", u"清除全角字符", QRect(116, 46, 104, 20));
-  check(box, u"选择框清除半角数字", u"清除半角数字", QRect(8, 70, 104, 20));
-  check(box, u"选择框清除全角数字", u"清除全角数字", QRect(116, 70, 104, 20));
-  check(box, u"选择框清除半角字母", u"清除半角字母", QRect(8, 94, 104, 20));
-  check(box, u"选择框清除全角字母", u"清除全角字母", QRect(116, 94, 104, 20));
-  check(box, u"选择框清除半角符号", u"清除半角符号", QRect(8, 118, 104, 20));
-  check(box, u"选择框清除全角符号", u"清除全角符号", QRect(116, 118, 104, 20));
-  check(box, u"选择框清除大写字母", u"清除大写字母", QRect(224, 46, 104, 20));
-  check(box, u"选择框清除小写字母", u"清除小写字母", QRect(224, 70, 104, 20));
+  auto* half = check(box, kPageClear, "选择框清除半角字符", QRect(8, 46, 104, 20));
+  auto* full = check(box, kPageClear, "选择框清除全角字符", QRect(116, 46, 104, 20));
+  check(box, kPageClear, "选择框清除半角数字", QRect(8, 70, 104, 20));
+  check(box, kPageClear, "选择框清除全角数字", QRect(116, 70, 104, 20));
+  check(box, kPageClear, "选择框清除半角字母", QRect(8, 94, 104, 20));
+  check(box, kPageClear, "选择框清除全角字母", QRect(116, 94, 104, 20));
+  check(box, kPageClear, "选择框清除半角符号", QRect(8, 118, 104, 20));
+  check(box, kPageClear, "选择框清除全角符号", QRect(116, 118, 104, 20));
+  check(box, kPageClear, "选择框清除大写字母", QRect(224, 46, 104, 20));
+  check(box, kPageClear, "选择框清除小写字母", QRect(224, 70, 104, 20));
 
   auto exclusion = [&n, half, full] {
     ClearSettings s;

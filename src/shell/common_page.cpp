@@ -38,9 +38,9 @@ void BuildCommonPage(PageContext& context, QWidget* page, QGroupBox* box) {
   mainGroup->setObjectName(QStringLiteral("分组框设置主名"));
   mainGroup->setGeometry(0, 0, 205, 140);
   auto* mainLink = controls::link(mainGroup, QStringLiteral("链接框设置主名"), QStringLiteral("设置主名"), QRect(8, 0, 52, 16));
-  radio(mainGroup, u"单选框主名不变", u"主名保持不变", QRect(8, 20, 192, 20));
-  radio(mainGroup, u"单选框原主名递增", u"在原主名的基础上递增重命名", QRect(8, 44, 192, 20));
-  radio(mainGroup, u"单选框新主名递增", u"在新主名的基础上递增重命名", QRect(8, 68, 192, 20));
+  radio(mainGroup, kPageCommon, "单选框主名不变", QRect(8, 20, 192, 20));
+  radio(mainGroup, kPageCommon, "单选框原主名递增", QRect(8, 44, 192, 20));
+  radio(mainGroup, kPageCommon, "单选框新主名递增", QRect(8, 68, 192, 20));
   label(mainGroup, u"新主名：", QRect(8, 99, 52, 20));
   edit(mainGroup, u"编辑框主名", QRect(60, 98, 136, 22));
 
@@ -48,22 +48,22 @@ void BuildCommonPage(PageContext& context, QWidget* page, QGroupBox* box) {
   extGroup->setObjectName(QStringLiteral("分组框设置扩展名"));
   extGroup->setGeometry(210, 0, 205, 140);
   auto* extLink = controls::link(extGroup, QStringLiteral("链接框设置扩展名"), QStringLiteral("设置扩展名"), QRect(8, 0, 64, 16));
-  radio(extGroup, u"单选框扩展名不变", u"扩展名保持不变", QRect(8, 20, 192, 20));
-  radio(extGroup, u"单选框原扩展名递增", u"在原扩展名的基础上递增重命名", QRect(8, 44, 192, 20));
-  radio(extGroup, u"单选框新扩展名递增", u"在新扩展名的基础上递增重命名", QRect(8, 68, 192, 20));
-  radio(extGroup, u"单选框扩展名统一命名", u"扩展名统一命名：", QRect(8, 99, 120, 20));
+  radio(extGroup, kPageCommon, "单选框扩展名不变", QRect(8, 20, 192, 20));
+  radio(extGroup, kPageCommon, "单选框原扩展名递增", QRect(8, 44, 192, 20));
+  radio(extGroup, kPageCommon, "单选框新扩展名递增", QRect(8, 68, 192, 20));
+  radio(extGroup, kPageCommon, "单选框扩展名统一命名", QRect(8, 99, 120, 20));
   edit(extGroup, u"编辑框扩展名", QRect(128, 98, 68, 22));
 
   box->setTitle(QStringLiteral("设置递增的执行方式"));
-  check(box, u"选择框递增左边", u"从左边递增(否则从右边递增)", QRect(8, 18, 200, 20));
-  check(box, u"选择框递增字母", u"以字母递增(否则数字递增)", QRect(8, 40, 200, 20));
-  check(box, u"选择框递增大写", u"递增文本到大写", QRect(8, 62, 200, 20));
-  check(box, u"选择框数位相等", u"若数字递增则强制位数相等", QRect(8, 84, 200, 20));
-  check(box, u"选择框数字到金额", u"数字大写时到金额(否则常规大写)", QRect(210, 18, 200, 20));
-  check(box, u"选择框数字到简体", u"数字大写时到简体(否则繁体)", QRect(210, 40, 200, 20));
-  auto* attach = check(box, u"选择框附加符号", u"附加于递增文本的符号：", QRect(210, 62, 150, 20));
+  check(box, kPageCommon, "选择框递增左边", QRect(8, 18, 200, 20));
+  check(box, kPageCommon, "选择框递增字母", QRect(8, 40, 200, 20));
+  check(box, kPageCommon, "选择框递增大写", QRect(8, 62, 200, 20));
+  check(box, kPageCommon, "选择框数位相等", QRect(8, 84, 200, 20));
+  check(box, kPageCommon, "选择框数字到金额", QRect(210, 18, 200, 20));
+  check(box, kPageCommon, "选择框数字到简体", QRect(210, 40, 200, 20));
+  auto* attach = check(box, kPageCommon, "选择框附加符号", QRect(210, 62, 150, 20));
   auto* symbol = edit(box, u"编辑框附加符号", QRect(360, 61, 48, 22));
-  check(box, u"选择框符号于左边", u"符号于递增文本左边", QRect(210, 84, 200, 20));
+  check(box, kPageCommon, "选择框符号于左边", QRect(210, 84, 200, 20));
 
   label(box, u"开始值：", QRect(8, 113, 48, 20));
   auto* start = edit(box, u"编辑框数字起始值", QRect(56, 112, 50, 22));

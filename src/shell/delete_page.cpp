@@ -47,32 +47,32 @@ void BuildDeletePage(PageContext& context, QWidget* page, QGroupBox* box) {
   auto* link = controls::link(box, QStringLiteral("超级链接框6"), QStringLiteral("删除"), QRect(8, 0, 28, 16));
 
   label(box, u"删除对象：", QRect(8, 20, 64, 20));
-  radio(box, u"单选框删除文件名", u"全部文件名", QRect(72, 20, 92, 20));
-  radio(box, u"单选框删除主名", u"仅主名", QRect(168, 20, 68, 20));
-  radio(box, u"单选框删除扩展名", u"仅扩展名", QRect(240, 20, 80, 20));
+  radio(box, kPageDelete, "单选框删除文件名", QRect(72, 20, 92, 20));
+  radio(box, kPageDelete, "单选框删除主名", QRect(168, 20, 68, 20));
+  radio(box, kPageDelete, "单选框删除扩展名", QRect(240, 20, 80, 20));
 
   label(box, u"删除模式：", QRect(8, 44, 64, 20));
   QFrame* modes = radioFrame(box, QRect(72, 44, 176, 20));
-  auto* byText = radio(modes, u"单选框删除目标字符串", u"目标字符串", QRect(0, 0, 92, 20));
-  auto* byPosition = radio(modes, u"单选框删除目标位置", u"目标位置", QRect(96, 0, 80, 20));
+  auto* byText = radio(modes, kPageDelete, "单选框删除目标字符串", QRect(0, 0, 92, 20));
+  auto* byPosition = radio(modes, kPageDelete, "单选框删除目标位置", QRect(96, 0, 80, 20));
   auto* source = new QLineEdit(box);
   source->setObjectName(QStringLiteral("编辑框删除源"));
   source->setGeometry(252, 43, 108, 22);
 
-  check(box, u"选择框逆向寻找", u"逆向寻找", QRect(8, 68, 80, 20));
+  check(box, kPageDelete, "选择框逆向寻找", QRect(8, 68, 80, 20));
   label(box, u"的>>>", QRect(92, 68, 40, 20));
   QFrame* sides = radioFrame(box, QRect(136, 68, 192, 20));
-  radio(sides, u"单选框删除左边字符串", u"左边字符串", QRect(0, 0, 92, 20));
-  radio(sides, u"单选框删除右边字符串", u"右边字符串", QRect(96, 0, 92, 20));
+  radio(sides, kPageDelete, "单选框删除左边字符串", QRect(0, 0, 92, 20));
+  radio(sides, kPageDelete, "单选框删除右边字符串", QRect(96, 0, 92, 20));
 
-  check(box, u"选择框保留目标字符串", u"保留目标字符串", QRect(8, 92, 120, 20));
+  check(box, kPageDelete, "选择框保留目标字符串", QRect(8, 92, 120, 20));
   label(box, u"删除部分代替为：", QRect(136, 92, 104, 20));
   auto* replacement = new QLineEdit(box);
   replacement->setObjectName(QStringLiteral("编辑框代替文本"));
   replacement->setGeometry(240, 91, 120, 22);
 
-  check(box, u"选择框目标字符串区分大小写", u"目标字符串区分大小写", QRect(8, 116, 160, 20));
-  check(box, u"选择框目标位置按字节", u"目标位置按字节(默认按字符)", QRect(172, 116, 190, 20));
+  check(box, kPageDelete, "选择框目标字符串区分大小写", QRect(8, 116, 160, 20));
+  check(box, kPageDelete, "选择框目标位置按字节", QRect(172, 116, 190, 20));
 
   auto applyMode = [source, byPosition] {
     DeleteSettings s;

@@ -46,12 +46,12 @@ void BuildEnhancedPage(PageContext& context, QWidget* page, QGroupBox* timeBox) 
   attributeBox->setGeometry(0, 0, timeBox->width(), timeBox->y() - 2);
   auto* attributeLink = controls::link(attributeBox, QStringLiteral("链接框文件属性"), QStringLiteral("文件属性"), QRect(8, 0, 52, 16));
   auto* changeAttributes =
-      check(attributeBox, QStringLiteral("选择框修改属性"), QStringLiteral("修改属性"), QRect(8, 20, 80, 20));
-  check(attributeBox, QStringLiteral("选择框属性存档"), QStringLiteral("32.存档"), QRect(92, 20, 62, 20));
-  check(attributeBox, QStringLiteral("选择框属性目录"), QStringLiteral("16.目录"), QRect(156, 20, 62, 20));
-  check(attributeBox, QStringLiteral("选择框属性系统"), QStringLiteral("4.系统"), QRect(220, 20, 56, 20));
-  check(attributeBox, QStringLiteral("选择框属性隐藏"), QStringLiteral("2.隐藏"), QRect(278, 20, 56, 20));
-  check(attributeBox, QStringLiteral("选择框属性只读"), QStringLiteral("1.只读"), QRect(336, 20, 56, 20));
+      check(attributeBox, kPageEnhanced, "选择框修改属性", QRect(8, 20, 80, 20));
+  check(attributeBox, kPageEnhanced, "选择框属性存档", QRect(92, 20, 62, 20));
+  check(attributeBox, kPageEnhanced, "选择框属性目录", QRect(156, 20, 62, 20));
+  check(attributeBox, kPageEnhanced, "选择框属性系统", QRect(220, 20, 56, 20));
+  check(attributeBox, kPageEnhanced, "选择框属性隐藏", QRect(278, 20, 56, 20));
+  check(attributeBox, kPageEnhanced, "选择框属性只读", QRect(336, 20, 56, 20));
   auto* direct = controls::link(attributeBox, QStringLiteral("链接框直接更名增强"), QStringLiteral("直接更名"), QRect(406, 22, 52, 16));
 
   auto* timeLink = controls::link(timeBox, QStringLiteral("链接框文件时间"), QStringLiteral("文件时间"), QRect(8, 0, 52, 16));

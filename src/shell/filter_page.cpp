@@ -41,18 +41,17 @@ void BuildFilterPage(PageContext& context, QWidget* page, QGroupBox* dropBox) {
   box->setGeometry(0, 0, 528, 150);
   auto* link = controls::link(box, QStringLiteral("链接框输入过滤"), QStringLiteral("输入过滤"), QRect(8, 0, 52, 16));
 
-  check(box, QStringLiteral("选择框允许过滤"),
-        QStringLiteral("在输入文件时应用以下规则过滤文件(否则直接输入全部文件)"), QRect(8, 18, 510, 20));
+  check(box, kPageFilter, "选择框允许过滤", QRect(8, 18, 510, 20));
 
-  check(box, QStringLiteral("选择框按属性"), QStringLiteral("按属性 >>>"), QRect(8, 42, 88, 20));
-  check(box, QStringLiteral("选择框按属性存档"), QStringLiteral("32.存档"), QRect(98, 42, 70, 20));
-  check(box, QStringLiteral("选择框按属性目录"), QStringLiteral("16.目录"), QRect(168, 42, 70, 20));
-  check(box, QStringLiteral("选择框按属性系统"), QStringLiteral("4.系统"), QRect(238, 42, 64, 20));
-  check(box, QStringLiteral("选择框按属性隐藏"), QStringLiteral("2.隐藏"), QRect(302, 42, 64, 20));
-  check(box, QStringLiteral("选择框按属性只读"), QStringLiteral("1.只读"), QRect(366, 42, 64, 20));
-  auto* contains = check(box, QStringLiteral("选择框属性包含"), QStringLiteral("属性包含"), QRect(436, 42, 84, 20));
+  check(box, kPageFilter, "选择框按属性", QRect(8, 42, 88, 20));
+  check(box, kPageFilter, "选择框按属性存档", QRect(98, 42, 70, 20));
+  check(box, kPageFilter, "选择框按属性目录", QRect(168, 42, 70, 20));
+  check(box, kPageFilter, "选择框按属性系统", QRect(238, 42, 64, 20));
+  check(box, kPageFilter, "选择框按属性隐藏", QRect(302, 42, 64, 20));
+  check(box, kPageFilter, "选择框按属性只读", QRect(366, 42, 64, 20));
+  auto* contains = check(box, kPageFilter, "选择框属性包含", QRect(436, 42, 84, 20));
 
-  check(box, QStringLiteral("选择框按日期"), QStringLiteral("按日期 >>>"), QRect(8, 68, 88, 20));
+  check(box, kPageFilter, "选择框按日期", QRect(8, 68, 88, 20));
   combo(box, QStringLiteral("组合框时间类型"), QRect(98, 67, 84, 22));
   auto* date = new QDateTimeEdit(box);
   date->setObjectName(QStringLiteral("日期框"));
@@ -61,30 +60,30 @@ void BuildFilterPage(PageContext& context, QWidget* page, QGroupBox* dropBox) {
   date->setCalendarPopup(true);
   combo(box, QStringLiteral("组合框日期方向"), QRect(360, 67, 64, 22));
 
-  auto* byType = check(box, QStringLiteral("选择框按类型"), QStringLiteral("按类型 >>>   后缀："), QRect(8, 94, 138, 20));
+  auto* byType = check(box, kPageFilter, "选择框按类型", QRect(8, 94, 138, 20));
   auto* suffix = edit(box, QStringLiteral("编辑框后缀"), QRect(146, 93, 80, 22));
   auto* prefixLabel = new LinkLabel(QStringLiteral("前缀："), box, false);
   prefixLabel->setObjectName(QStringLiteral("标签2"));
   prefixLabel->setGeometry(232, 96, 40, 16);
   auto* prefix = edit(box, QStringLiteral("编辑框前缀"), QRect(272, 93, 80, 22));
-  auto* exact = check(box, QStringLiteral("选择框绝对匹配"), QStringLiteral("绝对匹配"), QRect(358, 94, 80, 20));
-  auto* ignoreCase = check(box, QStringLiteral("选择框忽略大小"), QStringLiteral("忽略大小"), QRect(440, 94, 80, 20));
+  auto* exact = check(box, kPageFilter, "选择框绝对匹配", QRect(358, 94, 80, 20));
+  auto* ignoreCase = check(box, kPageFilter, "选择框忽略大小", QRect(440, 94, 80, 20));
 
-  auto* bySize = check(box, QStringLiteral("选择框按大小"), QStringLiteral("按大小 >>>"), QRect(8, 120, 88, 20));
+  auto* bySize = check(box, kPageFilter, "选择框按大小", QRect(8, 120, 88, 20));
   auto* sizeDirection = combo(box, QStringLiteral("组合框尺寸方向"), QRect(98, 119, 60, 22));
   auto* size = edit(box, QStringLiteral("编辑框尺寸"), QRect(162, 119, 64, 22));
-  radio(box, QStringLiteral("单选框B"), QStringLiteral("B"), QRect(234, 120, 40, 20));
-  radio(box, QStringLiteral("单选框KB"), QStringLiteral("KB"), QRect(274, 120, 44, 20));
-  radio(box, QStringLiteral("单选框MB"), QStringLiteral("MB"), QRect(318, 120, 44, 20));
-  radio(box, QStringLiteral("单选框GB"), QStringLiteral("GB"), QRect(362, 120, 44, 20));
-  auto* tb = radio(box, QStringLiteral("单选框TB"), QStringLiteral("TB？"), QRect(406, 120, 52, 20));
+  radio(box, kPageFilter, "单选框B", QRect(234, 120, 40, 20));
+  radio(box, kPageFilter, "单选框KB", QRect(274, 120, 44, 20));
+  radio(box, kPageFilter, "单选框MB", QRect(318, 120, 44, 20));
+  radio(box, kPageFilter, "单选框GB", QRect(362, 120, 44, 20));
+  auto* tb = radio(box, kPageFilter, "单选框TB", QRect(406, 120, 52, 20));
 
   dropBox->setTitle(QStringLiteral("拖放控制"));
-  check(dropBox, QStringLiteral("选择框忽略首层目录"), QStringLiteral("忽略首层目录"), QRect(8, 16, 100, 20));
-  check(dropBox, QStringLiteral("选择框遍历子目录"), QStringLiteral("遍历子目录"), QRect(112, 16, 90, 20));
-  auto* ignoreFolders = check(dropBox, QStringLiteral("选择框忽略目录"), QStringLiteral("忽略目录"), QRect(206, 16, 80, 20));
-  auto* ignoreFiles = check(dropBox, QStringLiteral("选择框忽略文件"), QStringLiteral("忽略文件"), QRect(290, 16, 80, 20));
-  check(dropBox, QStringLiteral("选择框应用到目录树输入"), QStringLiteral("应用到目录树输入"), QRect(374, 16, 146, 20));
+  check(dropBox, kPageFilter, "选择框忽略首层目录", QRect(8, 16, 100, 20));
+  check(dropBox, kPageFilter, "选择框遍历子目录", QRect(112, 16, 90, 20));
+  auto* ignoreFolders = check(dropBox, kPageFilter, "选择框忽略目录", QRect(206, 16, 80, 20));
+  auto* ignoreFiles = check(dropBox, kPageFilter, "选择框忽略文件", QRect(290, 16, 80, 20));
+  check(dropBox, kPageFilter, "选择框应用到目录树输入", QRect(374, 16, 146, 20));
 
   // Help and checks.
   QObject::connect(link, &LinkLabel::clicked, page, [&n] {

@@ -21,13 +21,12 @@ void BuildInsertPage(PageContext& context, QWidget*, QGroupBox* box) {
   target->setGeometry(8, 20, 64, 20);
   const struct {
     const char16_t* name;
-    const char16_t* caption;
     int left, width;
-  } radios[] = {{u"单选框插入文件名", u"全部文件名", 72, 92},
-                {u"单选框插入主名", u"仅主名", 168, 68},
-                {u"单选框插入扩展名", u"仅扩展名", 240, 80}};
+  } radios[] = {{u"单选框插入文件名", 72, 92},
+                {u"单选框插入主名", 168, 68},
+                {u"单选框插入扩展名", 240, 80}};
   for (const auto& r : radios) {
-    auto* b = new QRadioButton(QString::fromUtf16(r.caption), box);
+    auto* b = new QRadioButton(RegistryCaption(kPageInsert, QString::fromUtf16(r.name).toStdString()), box);
     b->setObjectName(QString::fromUtf16(r.name));
     b->setGeometry(r.left, 20, r.width, 20);
   }

@@ -8,6 +8,7 @@
 #include "run/panel_registry.h"
 #include "run/rename_run.h"
 #include "run/undo.h"
+#include "run/version.h"
 #include "shell/background_music.h"
 #include "shell/drop_target.h"
 #include "shell/file_list_model.h"
@@ -54,31 +55,6 @@ constexpr int kToolbarHeight = 28;
 constexpr int kStatusHeight = 20;
 constexpr int kSplitterWidth = 5;
 
-struct PanelButtonDef {
-  const char16_t* name;
-  const char16_t* caption;
-  const char16_t* hint;
-  bool shown;
-};
-
-// The fourteen panel buttons; button i shows page i.
-const PanelButtonDef kPanelButtons[] = {
-    {u"超级按钮过滤", u"过滤", u"对输入过程执行过滤", true},
-    {u"超级按钮常用", u"常用", u"最常用也最强大的更名板块", true},
-    {u"超级按钮替换", u"替换", u"替换字符串更名板块", true},
-    {u"超级按钮删除", u"删除", u"删除字符串更名板块", true},
-    {u"超级按钮大小写", u"大小写", u"转换字符大小写更名板块", true},
-    {u"超级按钮清除", u"清除", u"清除各种类型字符更名板块", true},
-    {u"超级按钮插入", u"插入", u"插入字符串更名板块", true},
-    {u"超级按钮增强", u"增强", u"增强的修改文件属性和文件时间更名板块", true},
-    {u"超级按钮媒体", u"媒体", u"对MP3写入和读取ID3标签更名板块", true},
-    {u"超级按钮互调", u"互调", u"互调文本更名板块", true},
-    {u"超级按钮拼音", u"拼音", u"专们针对华文进行的拼音转换更名板块", true},
-    {u"超级按钮其他", u"其他", u"其他包括文本文件、网页文件等在内的特殊更名板块", true},
-    {u"超级按钮正则", u"正", u"正则表达式高级更名板块", false},
-    {u"超级按钮元变量", u"元", u"元变量配置板块", false},
-};
-
 QString S(const char16_t* text) { return QString::fromUtf16(text); }
 
 QIcon makeWindowIcon() {
@@ -107,7 +83,7 @@ std::string MainWindow::DefaultSettingsPath() {
 
 MainWindow::MainWindow(Options options, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)), settings_(options_.settingsPath) {
-  setWindowTitle(QStringLiteral("Quenby系列之Corvanel v1.5.5.1209"));
+  setWindowTitle(QString::fromUtf8(kProgramTitle));
   setWindowIcon(makeWindowIcon());
   center_ = new NotificationCenter(this);
   music_ = new BackgroundMusic(this);
@@ -248,17 +224,17 @@ void MainWindow::buildPanelStrip() {
   auto* row = new QHBoxLayout(strip_);
   row->setContentsMargins(2, 2, 2, 2);
   row->setSpacing(1);
-  int page = 0;
-  for (const auto& def : kPanelButtons) {
+  // One button per page of the page registry; button i shows page i.
+  for (const PanelDef& def : PanelTable()) {
     auto* b = new QToolButton(strip_);
-    b->setObjectName(S(def.name));
-    b->setText(S(def.caption));
-    b->setToolTip(S(def.hint));
+    b->setObjectName(QStringLiteral("超级按钮") + QString::fromStdString(def.title));
+    b->setText(QString::fromStdString(def.buttonCaption));
+    b->setToolTip(QString::fromStdString(def.summary));
     b->setCheckable(true);
-    b->setProperty("page", page++);
+    b->setProperty("page", def.page);
     b->setFixedHeight(kStripHeight - 4);
     b->setMinimumWidth(36);
-    b->setVisible(def.shown);
+    b->setVisible(def.buttonShown);
     connect(b, &QToolButton::clicked, this, [this, b] {
       center_->PlayClickSound();
       SelectPanel(b);

@@ -18,24 +18,57 @@
 
 namespace corvanel::shell {
 
+namespace {
+
+// The window's builder of each page that has its controls; the rest of a page's layout
+// comes from the page registry.
+PageBuilder builderOf(int page) {
+  switch (page) {
+    case kPageFilter: return BuildFilterPage;
+    case kPageCommon: return BuildCommonPage;
+    case kPageReplace: return BuildReplacePage;
+    case kPageDelete: return BuildDeletePage;
+    case kPageCase: return BuildCasePage;
+    case kPageClear: return BuildClearPage;
+    case kPageInsert: return BuildInsertPage;
+    case kPageEnhanced: return BuildEnhancedPage;
+    case kPageMedia: return BuildMediaPage;
+    case kPageSwap: return BuildSwapPage;
+    case kPagePinyin: return BuildPinyinPage;
+    case kPageOther: return BuildOtherPage;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
 const std::vector<PageLayout>& PageLayouts() {
-  static const std::vector<PageLayout> table = {
-      {kPageFilter, QStringLiteral("分组框拖放控制"), QRect(0, 152, 528, 42), BuildFilterPage},
-      {kPageCommon, QStringLiteral("分组框设置递增"), QRect(0, 144, 415, 142), BuildCommonPage},
-      {kPageReplace, QStringLiteral("分组框替换"), QRect(0, 0, 304, 96), BuildReplacePage},
-      {kPageDelete, QStringLiteral("分组框删除"), QRect(0, 0, 368, 144), BuildDeletePage},
-      {kPageCase, QStringLiteral("分组框大小写"), QRect(0, 0, 272, 120), BuildCasePage},
-      {kPageClear, QStringLiteral("分组框清除"), QRect(0, 0, 336, 152), BuildClearPage},
-      {kPageInsert, QStringLiteral("分组框插入"), QRect(0, 0, 464, 80), BuildInsertPage},
-      {kPageEnhanced, QStringLiteral("分组框文件时间"), QRect(0, 48, 464, 176), BuildEnhancedPage},
-      {kPageMedia, QStringLiteral("分组框MP3标签"), QRect(1, 0, 338, 313), BuildMediaPage},
-      {kPageSwap, QStringLiteral("分组框互调文本"), QRect(0, 0, 440, 88), BuildSwapPage},
-      {kPagePinyin, QStringLiteral("分组框汉字转拼音"), QRect(0, 0, 514, 84), BuildPinyinPage},
-      {kPageOther, QStringLiteral("分组框其他"), QRect(0, 0, 403, 78), BuildOtherPage},
-      {kPageRegex, QString(), QRect(), nullptr},
-      {kPageMetaVariable, QStringLiteral("分组框元变量"), QRect(0, 0, 448, 312), nullptr},
-  };
+  static const std::vector<PageLayout> table = [] {
+    std::vector<PageLayout> t;
+    for (const PanelDef& def : PanelTable()) {
+      const PageBox& b = def.box;
+      t.push_back({def.page, QString::fromStdString(b.name), QRect(b.x, b.y, b.width, b.height), builderOf(def.page)});
+    }
+    return t;
+  }();
   return table;
+}
+
+const ControlInfo& RegistryControl(int page, std::string_view name) {
+  static const auto settings = [] {
+    std::vector<std::unique_ptr<PanelSettings>> all;
+    for (const PanelDef& def : PanelTable()) all.push_back(def.makeSettings());
+    return all;
+  }();
+  const ControlInfo* info = settings.at(static_cast<std::size_t>(page))->Find(name);
+  if (!info) {
+    qFatal("page %d has no control %s in the page registry", page, std::string(name).c_str());
+  }
+  return *info;
+}
+
+QString RegistryCaption(int page, std::string_view name) {
+  return QString::fromStdString(RegistryControl(page, name).caption);
 }
 
 void ConnectHelp(LinkLabel* link, Notifier& notifier, Refusal (*help)()) {
@@ -113,13 +146,26 @@ QString writeItemValue(const QString& text) {
   return colon < 0 ? QString() : text.mid(colon + 1);
 }
 
+// A bound control the page does not have: the user's choice would be lost without a word.
+// Debug builds stop here; release builds say so on the log and go on.
+void reportMissing(const QWidget* page, const std::string& name) {
+#ifndef NDEBUG
+  qFatal("%s has no control %s", qPrintable(page->objectName()), name.c_str());
+#else
+  qCritical("%s has no control %s", qPrintable(page->objectName()), name.c_str());
+#endif
+}
+
 }  // namespace
 
 void ReadWidgets(const QWidget* page, PanelSettings& settings) {
   for (const ControlInfo& info : settings.Controls()) {
     const QString name = QString::fromStdString(info.name);
     QWidget* w = page->findChild<QWidget*>(name);
-    if (!w) continue;
+    if (!w) {
+      reportMissing(page, info.name);
+      continue;
+    }
     switch (info.kind) {
       case ControlKind::CheckBox:
       case ControlKind::RadioButton:
@@ -161,8 +207,12 @@ void ReadWidgets(const QWidget* page, PanelSettings& settings) {
 void WriteWidgets(QWidget* page, const PanelSettings& settings) {
   for (const ControlInfo& info : settings.Controls()) {
     QWidget* w = page->findChild<QWidget*>(QString::fromStdString(info.name));
+    if (!w) {
+      reportMissing(page, info.name);
+      continue;
+    }
     ControlValue value;
-    if (!w || !settings.Get(info.name, value)) continue;
+    if (!settings.Get(info.name, value)) continue;
     if (auto* b = qobject_cast<QAbstractButton*>(w); b && std::holds_alternative<bool>(value)) {
       b->setChecked(std::get<bool>(value));
     } else if (auto* c = qobject_cast<QComboBox*>(w); c && std::holds_alternative<int>(value)) {

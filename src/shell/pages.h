@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 class QGroupBox;
@@ -52,8 +53,14 @@ struct PageLayout {
   PageBuilder build = nullptr;  // null: the page shows only its title for now
 };
 
-// The fourteen pages, indexed by page number.
+// The fourteen pages, indexed by page number, as the page registry (PanelTable) gives them.
 const std::vector<PageLayout>& PageLayouts();
+
+// A control of page `page` as the page registry holds it; stops the program when the
+// registry has no such control (a builder that spells a name the registry does not know).
+const ControlInfo& RegistryControl(int page, std::string_view name);
+// Its caption as the window shows it.
+QString RegistryCaption(int page, std::string_view name);
 
 // The release page and web site that help texts point at.
 const std::string& ReleasePageAddress();
@@ -65,7 +72,8 @@ QWidget* BuildPage(int page, PageContext& context);
 // Widget <-> settings, by control name: check boxes and radio buttons (checked), combo
 // boxes (current index; items filled from the control's items when the box is empty),
 // edit boxes (QLineEdit, GBK text), date boxes (QDateTimeEdit), check lists (QListWidget
-// check states) and write lists (QListWidget item texts). Unknown names are left alone.
+// check states) and write lists (QListWidget item texts). A bound name the page lacks is a
+// fault of the page builder: fatal in debug builds, a critical log message otherwise.
 void ReadWidgets(const QWidget* page, PanelSettings& settings);
 void WriteWidgets(QWidget* page, const PanelSettings& settings);
 

@@ -22,18 +22,15 @@ void BuildPinyinPage(PageContext& context, QWidget* page, QGroupBox* box) {
   helpText->setObjectName(QStringLiteral("编辑框汉字转拼音"));
   helpText->hide();
 
-  const struct {
-    const char16_t* name;
-    const char16_t* caption;
-  } styles[] = {{u"单选框拼音全部大写", u"全部大写"},
-                {u"单选框拼音全部小写", u"全部小写"},
-                {u"单选框拼音全首大写", u"全首大写"},
-                {u"单选框拼音字首大写", u"字首大写"}};
+  // Names and captions of the four styles come from the page registry.
+  const char* const styles[] = {"单选框拼音全部大写", "单选框拼音全部小写", "单选框拼音全首大写",
+                                "单选框拼音字首大写"};
   std::vector<QRadioButton*> radios;
   int left = 8;
-  for (const auto& s : styles) {
-    auto* b = new QRadioButton(QString::fromUtf16(s.caption), box);
-    b->setObjectName(QString::fromUtf16(s.name));
+  for (const char* name : styles) {
+    const ControlInfo& info = RegistryControl(kPagePinyin, name);
+    auto* b = new QRadioButton(QString::fromStdString(info.caption), box);
+    b->setObjectName(QString::fromStdString(info.name));
     b->setGeometry(left, 22, 80, 20);
     radios.push_back(b);
     left += 84;

@@ -20,13 +20,12 @@ void BuildReplacePage(PageContext& context, QWidget*, QGroupBox* box) {
   target->setGeometry(8, 20, 64, 20);
   const struct {
     const char16_t* name;
-    const char16_t* caption;
     int left, width;
-  } radios[] = {{u"单选框替换文件名", u"全部文件名", 72, 88},
-                {u"单选框替换主名", u"仅主名", 160, 64},
-                {u"单选框替换扩展名", u"仅扩展名", 224, 76}};
+  } radios[] = {{u"单选框替换文件名", 72, 88},
+                {u"单选框替换主名", 160, 64},
+                {u"单选框替换扩展名", 224, 76}};
   for (const auto& r : radios) {
-    auto* b = new QRadioButton(QString::fromUtf16(r.caption), box);
+    auto* b = new QRadioButton(RegistryCaption(kPageReplace, QString::fromUtf16(r.name).toStdString()), box);
     b->setObjectName(QString::fromUtf16(r.name));
     b->setGeometry(r.left, 20, r.width, 20);
   }

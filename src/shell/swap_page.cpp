@@ -33,11 +33,11 @@ void BuildSwapPage(PageContext& context, QWidget* page, QGroupBox* box) {
   auto* markerLabel = new QLabel(QStringLiteral("互调的标志字符串："), box);
   markerLabel->setGeometry(8, 20, 112, 20);
   auto* marker = edit(box, u"编辑框互调标志", QRect(120, 19, 72, 22));
-  auto* change = check(box, u"选择框标志变更为", u"标志字符串变更为：", QRect(204, 20, 136, 20));
+  auto* change = check(box, kPageSwap, "选择框标志变更为", QRect(204, 20, 136, 20));
   auto* newMarker = edit(box, u"编辑框互调标志代替", QRect(340, 19, 92, 22));
 
-  auto* fromRight = check(box, u"选择框互调标志从右边", u"互调标志从右边起（反之左边）", QRect(8, 44, 204, 20));
-  auto* caseSensitive = check(box, u"选择框互调标志区分大小写", u"互调标志区分大小写", QRect(216, 44, 150, 20));
+  auto* fromRight = check(box, kPageSwap, "选择框互调标志从右边", QRect(8, 44, 204, 20));
+  auto* caseSensitive = check(box, kPageSwap, "选择框互调标志区分大小写", QRect(216, 44, 150, 20));
 
   auto* example = new QLabel(QStringLiteral("示例："), box);
   example->setObjectName(QStringLiteral("标签示例"));

@@ -1,5 +1,7 @@
 #include "shell/widgets.h"
 
+#include "shell/pages.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -24,6 +26,16 @@ QRadioButton* radio(QWidget* parent, QStringView name, QStringView caption, QRec
   b->setObjectName(name.toString());
   b->setGeometry(r);
   return b;
+}
+
+QCheckBox* check(QWidget* parent, int page, const char* name, QRect r) {
+  const ControlInfo& info = RegistryControl(page, name);
+  return check(parent, QString::fromStdString(info.name), QString::fromStdString(info.caption), r);
+}
+
+QRadioButton* radio(QWidget* parent, int page, const char* name, QRect r) {
+  const ControlInfo& info = RegistryControl(page, name);
+  return radio(parent, QString::fromStdString(info.name), QString::fromStdString(info.caption), r);
 }
 
 QLineEdit* edit(QWidget* parent, QStringView name, QRect r) {

@@ -24,6 +24,9 @@ namespace corvanel::shell {
 namespace controls {
 QCheckBox* check(QWidget* parent, QStringView name, QStringView caption, QRect r);
 QRadioButton* radio(QWidget* parent, QStringView name, QStringView caption, QRect r);
+// The same for a control of page `page` of the page registry, with the registry's caption.
+QCheckBox* check(QWidget* parent, int page, const char* name, QRect r);
+QRadioButton* radio(QWidget* parent, int page, const char* name, QRect r);
 QLineEdit* edit(QWidget* parent, QStringView name, QRect r);
 QComboBox* combo(QWidget* parent, QStringView name, QRect r);
 QLabel* label(QWidget* parent, QStringView caption, QRect r);
