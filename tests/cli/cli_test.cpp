@@ -150,3 +150,31 @@ TEST(Cli, UndoListsTheRecordsItCouldNotPutBack) {
   EXPECT_EQ(r.err.find("a1.txt"), std::string::npos) << r.err;
   std::filesystem::remove(j);
 }
+
+TEST(Cli, ListsEachFolderInNameOrder) {
+  TempDir dir;
+  for (const char* name : {"旅行-011.jpg", "旅行-010.jpg", "b.txt", "_c.txt", "A.txt", "旅行-009.jpg"}) dir.write(name);
+  const auto r = RunCli({"list", dir.path()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  while (start < r.out.size()) {
+    const std::size_t end = r.out.find('\n', start);
+    const std::string line = r.out.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (const std::size_t tab = line.find('\t'); tab != std::string::npos) names.push_back(line.substr(0, tab));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"A.txt", "b.txt", "_c.txt", "旅行-009.jpg", "旅行-010.jpg", "旅行-011.jpg"}));
+}
+
+TEST(Cli, ANameOfBlanksIsRefused) {
+  TempDir dir;
+  dir.write("report", "r");
+  const std::string j = dir.path() + ".journal";
+  const auto r = RunCli({"rename", "--journal", j, "--panel", "替换", "--set", "单选框替换主名=1", "--set",
+                         "编辑框替换源=report", "--set", "编辑框替换标=   ", dir.path()});
+  EXPECT_EQ(r.status, 3) << r.out << r.err;
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"report"}));
+  std::filesystem::remove(j);
+}
