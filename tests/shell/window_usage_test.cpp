@@ -367,11 +367,15 @@ class WindowUsageTest : public QObject {
       for (int x = 0; x < image.width() && !ink; ++x) ink = qBlue(image.pixel(x, y)) > 120 && qRed(image.pixel(x, y)) < 120;
       inked.push_back(ink);
     }
-    // Two runs of inked rows, with at least one clean row between them.
-    int runs = 0;
-    for (std::size_t y = 0; y < inked.size(); ++y)
-      if (inked[y] && (y == 0 || !inked[y - 1])) ++runs;
-    QCOMPARE(runs, 2);
+    // Two runs of inked rows, a quarter of the 12-pixel line clear between them.
+    std::vector<std::pair<int, int>> runs;  // first and last inked row
+    for (int y = 0; y < static_cast<int>(inked.size()); ++y) {
+      if (!inked[static_cast<std::size_t>(y)]) continue;
+      if (runs.empty() || runs.back().second != y - 1) runs.emplace_back(y, y);
+      else runs.back().second = y;
+    }
+    QCOMPARE(runs.size(), std::size_t{2});
+    QVERIFY2(runs[1].first - runs[0].second - 1 >= 3, qPrintable(QString::number(runs[1].first - runs[0].second - 1)));
   }
 
   // An address nothing can open is reported, not dropped.
