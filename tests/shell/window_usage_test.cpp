@@ -272,8 +272,8 @@ class WindowUsageTest : public QObject {
     auto w = openOnFiles();
     QVERIFY(w);
     auto* list = Find<QTableView>(*w, u"列表框");
-    const auto checkFits = [&] {
-      w->AutoSizeColumnsCommand();
+    const auto checkFits = [&](bool command) {
+      if (command) w->AutoSizeColumnsCommand();
       for (int c = 0; c < kColumnCount; ++c) {
         for (int r = 0; r < list->model()->rowCount(); ++r) {
           const QModelIndex index = list->model()->index(r, c);
@@ -286,7 +286,15 @@ class WindowUsageTest : public QObject {
         }
       }
     };
-    checkFits();
+    checkFits(true);
+    // A preview's names (wide letters, as many bytes as before) are measured at its end.
+    SelectPanel(*w, u"超级按钮替换");
+    w->findChild<QAbstractButton*>(QStringLiteral("单选框替换主名"))->click();
+    w->findChild<QLineEdit*>(QStringLiteral("编辑框替换源"))->setText(QStringLiteral("AB"));
+    w->findChild<QLineEdit*>(QStringLiteral("编辑框替换标"))->setText(QStringLiteral("WM"));
+    QVERIFY(RunAndWait(*w, [&] { w->StartRun(RunMode::Preview); }));
+    QCOMPARE(ColumnTexts(*w, kColPreview)[0], std::string("WM005.txt"));
+    checkFits(false);
     // A later, longer name, dropped in without clearing.
     files_->mkdir("more");
     files_->write("more/MMMMMMMMMMMMMMMMMMMMMMMMMMMMMM.txt");
@@ -296,7 +304,7 @@ class WindowUsageTest : public QObject {
       w->ReadTreeFolderCommand();
     }));
     QCOMPARE(list->model()->rowCount(), 4);
-    checkFits();
+    checkFits(true);
   }
 
   // At the design size and wider, every toolbar button shows, none behind an overflow menu.
