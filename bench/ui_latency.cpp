@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   }
 
   QApplication app(argc, argv);
-  corvanel::shell::MainWindow w({(folder / "Corvanel.ini").string()});
+  corvanel::shell::MainWindow w({(folder / "Corvanel.ini").string(), {}});
   w.show();
   w.RunStartup({});
   app.processEvents();

@@ -16,8 +16,25 @@ bool SplitFileName(std::string_view name, std::string& main, std::string& ext) {
   return true;
 }
 
+namespace {
+
+// Only blanks: ASCII spaces and tabs, and the full-width space (GBK A1 A1).
+bool onlyBlanks(std::string_view name) {
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == ' ' || name[i] == '\t') continue;
+    if (name[i] == '\xA1' && i + 1 < name.size() && name[i + 1] == '\xA1') {
+      ++i;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool IsUnsafeName(std::string_view name) {
-  return name.empty() || name == "." || name == ".." ||
+  return onlyBlanks(name) || name == "." || name == ".." ||
          name.find('/') != std::string_view::npos || name.find('\0') != std::string_view::npos;
 }
 

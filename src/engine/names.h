@@ -10,8 +10,9 @@ namespace corvanel {
 // Splits a name at its last "."; false for an empty name or one ending with "/".
 bool SplitFileName(std::string_view name, std::string& main, std::string& ext);
 
-// A new name that would move the file elsewhere: empty, ".", "..", or holding a path
-// separator or a zero byte.
+// A new name that would move the file elsewhere or that no one could tell from nothing:
+// empty, made only of blanks (spaces, tabs, full-width spaces), ".", "..", or holding a
+// path separator or a zero byte.
 bool IsUnsafeName(std::string_view name);
 
 }  // namespace corvanel

@@ -93,8 +93,8 @@ bool PathExists(std::string_view path);
 bool IsFolder(std::string_view path);  // follows symbolic links
 std::int64_t FileSize(std::string_view path);  // -1 when unreadable
 
-// Enumerates the entries of a folder (without "." and ".."), in the order the file system
-// gives them. `onEntry` returns false to stop; the result is then false. Names that do
+// Enumerates the entries of a folder (without "." and ".."), in name order
+// (platform/name_order.h), whatever order the file system gives them. `onEntry` returns false to stop; the result is then false. Names that do
 // not convert to GBK are not given to `onEntry`; their raw bytes are added to
 // `unconvertible` when it is not null. A folder that cannot be opened gives no entries.
 struct FolderEntry {

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace corvanel::shell {
 
@@ -34,6 +35,12 @@ class FileListModel final : public QAbstractTableModel {
   // when anything changed.
   bool Refresh();
 
+  // Up to kWidestRows rows per column whose texts are the longest in bytes: the only ones
+  // measured when columns are sized to their texts. Appended rows are taken in as they
+  // arrive; any other change has them found again on the next call, in one pass.
+  static constexpr int kWidestRows = 8;
+  std::vector<int> WidestRows(int column) const;
+
   // In-place editing of the name column: asked whether editing is allowed now, and told
   // to rename (row, new GBK name); the rename's success decides whether the text stays.
   void SetEditAllowed(std::function<bool()> allowed) { editAllowed_ = std::move(allowed); }
@@ -43,6 +50,11 @@ class FileListModel final : public QAbstractTableModel {
 
  private:
   QIcon iconFor(int index) const;
+  struct Candidate {
+    std::size_t bytes;
+    int row;
+  };
+  void takeRows(const std::vector<FileListRow>& all, int from, int to) const;
 
   FileList& list_;
   int rows_ = 0;
@@ -55,6 +67,9 @@ class FileListModel final : public QAbstractTableModel {
     QIcon icon;
   };
   mutable QHash<int, CachedIcon> icons_;
+  mutable std::array<std::vector<Candidate>, kColumnCount> widest_;
+  mutable bool widestStale_ = true;
+  mutable int widestScanned_ = 0;  // rows taken into widest_
   mutable QFileIconProvider iconProvider_;
 };
 

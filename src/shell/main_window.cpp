@@ -9,6 +9,7 @@
 #include "run/rename_run.h"
 #include "run/undo.h"
 #include "run/version.h"
+#include "shell/accessibility.h"
 #include "shell/background_music.h"
 #include "shell/drop_target.h"
 #include "shell/file_list_model.h"
@@ -27,6 +28,8 @@
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
@@ -34,14 +37,18 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QThread>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTranslator>
 #include <QTreeView>
 #include <QUrl>
 
+#include <algorithm>
 #include <chrono>
 
 namespace corvanel::shell {
@@ -54,6 +61,7 @@ constexpr int kStripHeight = 34;
 constexpr int kToolbarHeight = 28;
 constexpr int kStatusHeight = 20;
 constexpr int kSplitterWidth = 5;
+constexpr int kDesignTreeWidth = 152;
 
 QString S(const char16_t* text) { return QString::fromUtf16(text); }
 
@@ -83,6 +91,7 @@ std::string MainWindow::DefaultSettingsPath() {
 
 MainWindow::MainWindow(Options options, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)), settings_(options_.settingsPath) {
+  InstallChineseTranslations();
   setWindowTitle(QString::fromUtf8(kProgramTitle));
   setWindowIcon(makeWindowIcon());
   center_ = new NotificationCenter(this);
@@ -99,12 +108,13 @@ MainWindow::MainWindow(Options options, QWidget* parent)
   buildToolbar();
   buildSwitches();
 
+  NameControls(this);
+
   refreshTimer_.setObjectName(QStringLiteral("时钟刷新"));
   refreshTimer_.setInterval(100);
   connect(&refreshTimer_, &QTimer::timeout, this, &MainWindow::RefreshTick);
 
   resize(694, 575);
-  SplitterMoved(152);
 }
 
 MainWindow::~MainWindow() {
@@ -125,8 +135,16 @@ void MainWindow::buildClientArea() {
   toolbar_->setObjectName(QStringLiteral("工具条"));
   toolbar_->setMovable(false);
   toolbar_->setFloatable(false);
-  toolbar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  // Twelve captions under their icons, tightly spaced, fit the design width.
+  toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   toolbar_->setIconSize(QSize(16, 16));
+  toolbar_->setContentsMargins(0, 0, 0, 0);
+  toolbar_->layout()->setSpacing(0);
+  toolbar_->layout()->setContentsMargins(1, 0, 1, 0);
+  QFont small = toolbar_->font();
+  small.setPixelSize(11);
+  toolbar_->setFont(small);
+  toolbar_->setStyleSheet(QStringLiteral("QToolButton { padding: 0px 1px; margin: 0px; }"));
 
   fsModel_ = new QFileSystemModel(this);
   fsModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
@@ -137,6 +155,11 @@ void MainWindow::buildClientArea() {
   tree_->setHeaderHidden(true);
   for (int c = 1; c < fsModel_->columnCount(); ++c) tree_->hideColumn(c);
   tree_->setRootIndex(fsModel_->index(QStringLiteral("/")).parent());
+  // A narrow tree scrolls sideways instead of cutting deep folder names.
+  tree_->header()->setStretchLastSection(false);
+  tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  connect(fsModel_, &QFileSystemModel::directoryLoaded, this, [this] { scrollTreeToFolder(); });
+  connect(tree_, &QTreeView::expanded, this, [this] { QTimer::singleShot(0, this, [this] { scrollTreeToFolder(); }); });
   // A change of the selection reads the folder; the view's own choice of a current item
   // when it gets the focus selects nothing and reads nothing.
   connect(tree_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -235,9 +258,14 @@ void MainWindow::buildPanelStrip() {
     b->setFixedHeight(kStripHeight - 4);
     b->setMinimumWidth(36);
     b->setVisible(def.buttonShown);
-    connect(b, &QToolButton::clicked, this, [this, b] {
-      center_->PlayClickSound();
-      SelectPanel(b);
+    connect(b, &QToolButton::clicked, this, [this] { center_->PlayClickSound(); });
+    // The page follows the button's state however it changed: a click, the keyboard or
+    // an accessibility action. Unchecking the old button while another is being checked
+    // leaves the pages alone.
+    connect(b, &QToolButton::toggled, this, [this, b](bool on) {
+      if (on || std::none_of(panelButtons_.begin(), panelButtons_.end(),
+                             [](const QToolButton* other) { return other->isChecked(); }))
+        SelectPanel(b);
     });
     row->addWidget(b);
     panelButtons_.push_back(b);
@@ -405,6 +433,15 @@ void MainWindow::buildToolbar() {
       });
     else a->setEnabled(false);
   }
+  // Each button as wide as its caption and a little air, so that all twelve fit the design
+  // width.
+  const QFontMetrics metrics(toolbar_->font());
+  for (QAction* a : toolbar_->actions()) {
+    if (a->isSeparator()) continue;
+    if (QWidget* button = toolbar_->widgetForAction(a))
+      button->setFixedWidth(std::max(toolbar_->iconSize().width(), metrics.horizontalAdvance(a->text())) + 6);
+  }
+  toolbarHeight_ = std::max(kToolbarHeight, toolbar_->sizeHint().height());
 }
 
 void MainWindow::buildSwitches() {
@@ -533,8 +570,24 @@ void MainWindow::SetTreeFolder(const QString& nativePath) {
   if (!index.isValid()) return;
   suppressTreeRead_ = true;
   tree_->setCurrentIndex(index);
-  tree_->scrollTo(index);
   suppressTreeRead_ = false;
+  scrollTreeTo_ = nativePath;
+  scrollTreeToFolder();
+}
+
+void MainWindow::scrollTreeToFolder() {
+  // The file system model fills its folders on its own thread; the folder's row has its
+  // place only once its parent's entries are in, so this runs again as folders load.
+  if (scrollTreeTo_.isEmpty()) return;
+  const QModelIndex index = fsModel_->index(scrollTreeTo_);
+  if (!index.isValid()) return;
+  tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+  // A deep folder's name starts far to the right in a narrow tree: show its start.
+  const QRect item = tree_->visualRect(index);
+  if (item.isValid()) {
+    QScrollBar* bar = tree_->horizontalScrollBar();
+    bar->setValue(bar->value() + item.x() - tree_->indentation());
+  }
 }
 
 void MainWindow::LayoutMainWindow() {
@@ -544,8 +597,8 @@ void MainWindow::LayoutMainWindow() {
   const bool statusShown = !status_->isHidden();
   const bool tabsShown = !tabs_->isHidden();
 
-  toolbar_->setGeometry(0, 0, clientWidth, kToolbarHeight);
-  const int top = toolbarShown ? kToolbarHeight : 0;
+  toolbar_->setGeometry(0, 0, clientWidth, toolbarHeight_);
+  const int top = toolbarShown ? toolbarHeight_ : 0;
   const int height = clientHeight - (statusShown ? kStatusHeight : 0) - top;
   tree_->setGeometry(tree_->x(), top, tree_->width(), height);
   splitter_->setGeometry(splitter_->x(), top, kSplitterWidth, height);
@@ -608,8 +661,29 @@ void MainWindow::SplitterMoved(int x) {
   tabs_->move(left, tabs_->y());
 }
 
+void InstallChineseTranslations() {
+  static bool installed = false;
+  if (installed || !QCoreApplication::instance()) return;
+  installed = true;
+  // Qt's own texts (the standard buttons 是/否, 确定/取消, the context menus of the edits).
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(translator);
+  else
+    delete translator;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == client_ && event->type() == QEvent::Resize) LayoutMainWindow();
+  if (watched == client_ && event->type() == QEvent::Resize) {
+    // The design's left edges need the client area's real width, which it has only once
+    // the window has laid itself out.
+    if (!designApplied_ && client_->width() > kDesignTreeWidth + kSplitterWidth) {
+      designApplied_ = true;
+      SplitterMoved(kDesignTreeWidth);
+    }
+    LayoutMainWindow();
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -627,15 +701,44 @@ bool MainWindow::ConfirmExit() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (exiting_) {
+    event->accept();
+    return;
+  }
   if (!ConfirmExit()) {
     event->ignore();
     return;
   }
-  stopWorker();
   event->accept();
-  // The program ends with its window, also when the window was hidden to the tray and
-  // the close came from the tray's menu (no visible window is left to close then).
-  QCoreApplication::quit();
+  exitProgram();
+}
+
+void MainWindow::exitProgram() {
+  // Nothing may hold the program back once the exit is accepted: a running operation
+  // stops as with 停止, a worker's question is answered Cancel (or No), the popup, the
+  // balloon and every open message box go away, and the tune stops.
+  exiting_ = true;
+  notifier_->SetClosing();
+  ws_->control.SetState(RunState::Stopped);
+  music_->SetPlayCount(2);
+  center_->Shutdown();
+  hide();
+  finishExit();
+}
+
+void MainWindow::finishExit() {
+  // A message box still open holds its own event loop further up the stack; it returns
+  // once this handler has returned, and the exit goes on then.
+  if (center_->MessageBoxOpen()) {
+    center_->Shutdown();
+    QTimer::singleShot(10, this, [this] { finishExit(); });
+    return;
+  }
+  stopWorker();
+  // Also when the window was hidden to the tray and the close came from the tray's menu.
+  // exit() cannot be refused by another window's close handler, as quit() can.
+  if (options_.endProgram) options_.endProgram();
+  else QCoreApplication::exit(0);
 }
 
 void MainWindow::setKeepOnTop(bool on) {
@@ -650,7 +753,7 @@ int MainWindow::BackgroundPlayCount() const { return music_->PlayCount(); }
 bool MainWindow::KeepOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
 void MainWindow::openAddress(const std::string& gbkTarget) {
-  OpenInExplorer(gbkTarget);
+  center_->OpenAddress(gbkTarget);
 }
 
 // --- Operations -----------------------------------------------------------------------
@@ -674,6 +777,9 @@ bool MainWindow::startOperation(std::function<void()> work) {
 
 void MainWindow::finishOperation() {
   RefreshTick();
+  // Operations end by sizing the columns; texts that changed at an unchanged byte length
+  // (a preview's new names) are measured again.
+  if (ws_->list.Version() != fittedVersion_) applyColumnWidths(true);
   Q_EMIT operationFinished();
 }
 
@@ -715,11 +821,22 @@ FilterSettings MainWindow::filterSnapshot() const {
 }
 
 void MainWindow::ReadTreeFolderCommand() {
-  // Only a real folder of the file system is read.
-  if (treePath_.empty() || !platform::IsFolder(treePath_)) return;
+  if (treePath_.empty()) {
+    center_->TrayBalloon(Gbk("尚未选择目录"), Gbk("请先在左边的目录树中选择要读入的目录。"),
+                         static_cast<int>(BalloonIcon::Warning));
+    return;
+  }
   const std::string path = treePath_;
   const FilterSettings filter = filterSnapshot();
-  startOperation([this, path, filter] { ReadTreeFolder(*ws_, path, filter); });
+  // A folder that does not exist reads as an empty one (the summary says 0 files); the
+  // warning naming it comes last, so it is the balloon the user sees.
+  const bool missing = !platform::IsFolder(path);
+  startOperation([this, path, filter, missing] {
+    ReadTreeFolder(*ws_, path, filter);
+    if (missing)
+      ws_->notifier.TrayBalloon(Gbk("目录不存在"), Gbk("没有找到要读入的目录：\r\n") + path,
+                                BalloonIcon::Warning);
+  });
 }
 
 void MainWindow::acceptDrop(const std::string& folder, const std::string& name, int, int count) {
@@ -743,7 +860,8 @@ void MainWindow::TickCommand(TickMode mode) {
 
 void MainWindow::AutoSizeColumnsCommand() {
   AutoSizeColumns(ws_->list);
-  applyColumnWidths();
+  model_->Refresh();
+  applyColumnWidths(true);
 }
 
 void MainWindow::ClearListCommand() {
@@ -776,14 +894,40 @@ void MainWindow::RefreshTick() {
   applyColumnWidths();
 }
 
-void MainWindow::applyColumnWidths() {
+void MainWindow::applyColumnWidths(bool measureAll) {
+  // The byte rule gives each column its least width; the font decides the rest. Only the
+  // few longest texts of a column (by bytes) are measured, so this stays cheap however
+  // long the list is.
+  QHeaderView* header = list_->horizontalHeader();
   for (int c = 0; c < kColumnCount; ++c) {
-    const int width = ws_->list.ColumnWidth(c);
-    if (width != appliedWidths_[static_cast<std::size_t>(c)]) {
-      appliedWidths_[static_cast<std::size_t>(c)] = width;
-      list_->horizontalHeader()->resizeSection(c, width);
-    }
+    const int rule = ws_->list.ColumnWidth(c);
+    const auto i = static_cast<std::size_t>(c);
+    if (rule == appliedWidths_[i] && !measureAll) continue;
+    appliedWidths_[i] = rule;
+    const int width = std::max(rule, measuredColumnWidth(c));
+    if (header->sectionSize(c) != width) header->resizeSection(c, width);
   }
+  fittedVersion_ = ws_->list.Version();
+}
+
+int MainWindow::measuredColumnWidth(int column) const {
+  const QString title = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+  const int margin = 2 * (list_->horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin) + 4);
+  int width = list_->horizontalHeader()->fontMetrics().horizontalAdvance(title) + margin;
+  QStyleOptionViewItem option;
+  option.initFrom(list_);
+  option.font = list_->font();
+  option.fontMetrics = list_->fontMetrics();
+  option.decorationSize = list_->iconSize();
+  option.decorationPosition = QStyleOptionViewItem::Left;
+  option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+  option.textElideMode = list_->textElideMode();
+  const int grid = list_->showGrid() ? 1 : 0;
+  for (const int row : model_->WidestRows(column)) {
+    const QModelIndex index = model_->index(row, column);
+    width = std::max(width, list_->itemDelegateForIndex(index)->sizeHint(option, index).width() + grid);
+  }
+  return width;
 }
 
 void MainWindow::ShowProgress(int maximum) {

@@ -41,6 +41,10 @@ class NotificationCenter;
 class PartStatusBar;
 class SplitterBar;
 
+// Loads Qt's Chinese translations into the application once, so the standard buttons of
+// message boxes and the edits' context menus read in Chinese. The window calls it.
+void InstallChineseTranslations();
+
 class MainWindow final : public QMainWindow, private BusyIndicators {
   Q_OBJECT
 
@@ -48,6 +52,9 @@ class MainWindow final : public QMainWindow, private BusyIndicators {
   struct Options {
     // The settings file, native path.
     std::string settingsPath;
+    // Ends the program once an exit is accepted and everything has stopped; unset: the
+    // application's event loop ends with code 0.
+    std::function<void()> endProgram;
   };
   explicit MainWindow(Options options, QWidget* parent = nullptr);
   ~MainWindow() override;
@@ -118,12 +125,18 @@ class MainWindow final : public QMainWindow, private BusyIndicators {
   bool startOperation(std::function<void()> work);
   void finishOperation();
   void stopWorker();
+  void exitProgram();
+  void scrollTreeToFolder();
+  void finishExit();
   void pauseToggled(BusyPictureBox* box, bool paused);
   void stopPressed(BusyPictureBox* box);
   void acceptDrop(const std::string& folder, const std::string& name, int length, int count);
   FilterSettings filterSnapshot() const;
   void setKeepOnTop(bool on);
-  void applyColumnWidths();
+  // Sets the columns to the widths the list asks for, widened where the font needs more
+  // for the longest texts; `measureAll` measures also columns whose asked width is as before.
+  void applyColumnWidths(bool measureAll = false);
+  int measuredColumnWidth(int column) const;
   void openAddress(const std::string& gbkTarget);
 
   Options options_;
@@ -168,6 +181,11 @@ class MainWindow final : public QMainWindow, private BusyIndicators {
   std::vector<std::function<void()>> exampleRefreshers_;
   bool progressShown_ = false;
   bool suppressTreeRead_ = false;
+  bool exiting_ = false;
+  bool designApplied_ = false;
+  int toolbarHeight_ = 28;
+  std::uint64_t fittedVersion_ = 0;
+  QString scrollTreeTo_;  // native path of the folder the tree is to show
   BackgroundMusic* music_ = nullptr;
 };
 

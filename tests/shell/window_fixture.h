@@ -20,7 +20,8 @@ namespace corvanel::test {
 
 inline std::unique_ptr<shell::MainWindow> OpenWindow(const std::string& settingsPath,
                                                      const std::string& startPath = {}) {
-  auto w = std::make_unique<shell::MainWindow>(shell::MainWindow::Options{settingsPath});
+  // An accepted exit leaves the test's event loop running.
+  auto w = std::make_unique<shell::MainWindow>(shell::MainWindow::Options{settingsPath, [] {}});
   w->show();
   w->RunStartup(startPath);
   return w;

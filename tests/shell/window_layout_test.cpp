@@ -168,19 +168,21 @@ class WindowLayoutTest : public QObject {
     auto* tree = Find<QTreeView>(*w, u"目录树");
     auto* list = Find<QTableView>(*w, u"列表框");
     auto* strip = Find<QWidget>(*w, u"外形框超级按钮");
-    QCOMPARE(tree->y(), 28);
+    const int bar = Find<QToolBar>(*w, u"工具条")->height();
+    QVERIFY(bar >= 28);
+    QCOMPARE(tree->y(), bar);
     const int treeHeight = tree->height(), listHeight = list->height();
 
     w->Action(QStringLiteral("&1、显示工具条"))->trigger();
     QCOMPARE(tree->y(), 0);
     QCOMPARE(strip->y(), 0);
     QCOMPARE(Find<QWidget>(*w, u"分隔条")->y(), 0);
-    QCOMPARE(tree->height(), treeHeight + 28);
+    QCOMPARE(tree->height(), treeHeight + bar);
 
     w->Action(QStringLiteral("&2、显示状态条"))->trigger();
     QVERIFY(Find<QWidget>(*w, u"状态条")->isHidden());
-    QCOMPARE(tree->height(), treeHeight + 28 + 20);
-    QCOMPARE(list->height(), listHeight + 28 + 20);
+    QCOMPARE(tree->height(), treeHeight + bar + 20);
+    QCOMPARE(list->height(), listHeight + bar + 20);
   }
 
   void exitAsksWhenTheSwitchIsTicked() {
@@ -241,7 +243,10 @@ class WindowLayoutTest : public QObject {
   // Hidden to the tray, the window can still be closed from the tray's menu, and the
   // program then ends as with any other exit.
   void exitFromTheTrayMenuWhileHiddenEndsTheProgram() {
-    auto w = OpenWindow(settingsPath());
+    // The window as the program makes it: its exit ends the application's event loop.
+    auto w = std::make_unique<shell::MainWindow>(shell::MainWindow::Options{settingsPath(), {}});
+    w->show();
+    w->RunStartup({});
     QTimer::singleShot(0, w.get(), [&w] {
       w->center().ToggleMainWindow();
       w->Action(QStringLiteral("&9、退出程序"))->trigger();

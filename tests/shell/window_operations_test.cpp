@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
@@ -61,7 +62,7 @@ class WindowOperationsTest : public QObject {
     files_->write("a.txt", "1");
     files_->write("b.txt", "22");
     files_->write("S/c.txt", "3");
-    auto w = std::make_unique<shell::MainWindow>(shell::MainWindow::Options{settingsPath()});
+    auto w = std::make_unique<shell::MainWindow>(shell::MainWindow::Options{settingsPath(), [] {}});
     w->show();
     QVERIFY(RunAndWait(*w, [&] { w->RunStartup(files_->path() + relative.toStdString()); }));
     QCOMPARE(Sorted(ColumnTexts(*w, kColName)), (std::vector<std::string>{"S", "a.txt", "b.txt"}));
@@ -77,9 +78,13 @@ class WindowOperationsTest : public QObject {
   }
 
   void aRelativeStartPathThatIsNoFolderLoadsNothing() {
-    auto w = std::make_unique<shell::MainWindow>(shell::MainWindow::Options{settingsPath()});
+    files_->write("relative-file.txt");
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(files_->path()));
+    auto w = std::make_unique<shell::MainWindow>(shell::MainWindow::Options{settingsPath(), [] {}});
     w->show();
-    w->RunStartup("no-such-relative-file.txt");
+    w->RunStartup("relative-file.txt");
+    QDir::setCurrent(before);
     QTest::qWait(100);
     QVERIFY(!w->OperationRunning());
     QCOMPARE(w->workspace().list.RowCount(), 0);

@@ -5,6 +5,7 @@
 // Samba keep it), names starting with "." read as hidden, and 128 when nothing else is set.
 #include "platform/file_system.h"
 
+#include "platform/name_order.h"
 #include "platform/posix/fd.h"
 #include "platform/text_codec.h"
 
@@ -471,30 +472,56 @@ bool EnumerateFolder(std::string_view folder,
   DIR* dir = ::opendir(native->empty() ? "/" : native->c_str());
   if (!dir) return true;
   const int dirFd = ::dirfd(dir);
-  bool completed = true;
-  FolderEntry entry;
+
+  // All names first, each with its order key computed once into one shared buffer; then
+  // the entries go out in name order, whatever order the file system returned.
+  struct Raw {
+    std::string name;
+    std::size_t keyStart = 0, keyLength = 0;
+    bool isFolder = false;
+  };
+  std::vector<Raw> raws;
+  std::u16string keys;
   while (dirent* d = ::readdir(dir)) {
     const char* raw = d->d_name;
     if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0))) continue;
-    auto name = Utf8ToGbk(raw);
-    if (!name) {
-      if (unconvertible) unconvertible->emplace_back(raw);
-      continue;
-    }
     bool isFolder = d->d_type == DT_DIR;
     if (d->d_type == DT_UNKNOWN) {
       struct stat st {};
       isFolder = ::fstatat(dirFd, raw, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
     }
-    entry.name = std::move(*name);
-    entry.isFolder = isFolder;
-    if (!onEntry(entry)) {
-      completed = false;
-      break;
-    }
+    Raw& r = raws.emplace_back();
+    r.name = raw;
+    r.isFolder = isFolder;
+    r.keyStart = keys.size();
+    AppendNameOrderKey(r.name, keys);
+    r.keyLength = keys.size() - r.keyStart;
   }
   ::closedir(dir);
-  return completed;
+
+  std::vector<std::uint32_t> order(raws.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+  const std::u16string_view allKeys(keys);
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const Raw& ra = raws[a];
+    const Raw& rb = raws[b];
+    const int c = allKeys.substr(ra.keyStart, ra.keyLength).compare(allKeys.substr(rb.keyStart, rb.keyLength));
+    return c != 0 ? c < 0 : ra.name < rb.name;
+  });
+
+  FolderEntry entry;
+  for (const std::uint32_t i : order) {
+    Raw& r = raws[i];
+    auto name = Utf8ToGbk(r.name);
+    if (!name) {
+      if (unconvertible) unconvertible->push_back(std::move(r.name));
+      continue;
+    }
+    entry.name = std::move(*name);
+    entry.isFolder = r.isFolder;
+    if (!onEntry(entry)) return false;
+  }
+  return true;
 }
 
 std::optional<std::string> ReadWholeFile(std::string_view path, std::size_t maxBytes) {

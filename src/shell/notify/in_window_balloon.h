@@ -1,12 +1,14 @@
-// The balloon shown inside the main window where the desktop has no tray: a small frame at
-// the main window's bottom right that hides itself after a few seconds, when clicked, or
-// when cleared. It does not take the focus.
+// The balloon shown inside the main window where the desktop has no tray: a compact frame
+// at the main window's bottom right, above the status bar and off the list's current row
+// where it can be, that hides itself after a few seconds, when clicked (anywhere, or on
+// its close button), or when cleared. It does not take the focus.
 #pragma once
 
 #include <QFrame>
 #include <QTimer>
 
 class QLabel;
+class QToolButton;
 
 namespace corvanel::shell {
 
@@ -32,6 +34,7 @@ class InWindowBalloon : public QFrame {
   QLabel* icon_;
   QLabel* title_;
   QLabel* text_;
+  QToolButton* close_;
   QTimer hideTimer_;
 };
 

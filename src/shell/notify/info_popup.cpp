@@ -17,6 +17,9 @@ constexpr int kTitleHeight = 30;
 constexpr int kCloseWidth = 24;
 constexpr int kTextMargin = 10;
 constexpr int kLineHeight = 12;
+// The popup's size allows 12 pixels per line; the text is set smaller, so its lines keep
+// apart.
+constexpr int kTextPixelSize = 10;
 constexpr int kBottomGap = 30;
 constexpr int kFadeSteps = 256;
 
@@ -68,6 +71,9 @@ InfoPopupWindow::InfoPopupWindow(QWidget* owner)
   close_ = makeLabel(QStringLiteral("标签关闭"), {272, 0, 24, 30});
   base_ = makeLabel(QStringLiteral("标签垫底"), {0, 30, 296, 167});
   text_ = makeLabel(QStringLiteral("标签文本"), {10, 40, 160, 80});
+  QFont textFont = font;
+  textFont.setPixelSize(kTextPixelSize);
+  text_->setFont(textFont);
 
   QFont bold = font;
   bold.setBold(true);
@@ -100,6 +106,11 @@ InfoPopupWindow::InfoPopupWindow(QWidget* owner)
 
 void InfoPopupWindow::SetTexts(const QString& title, const QString& text) {
   title_->setText(DisplayTitle(title));
+  // Screen readers read the popup as its title and text.
+  setAccessibleName(DisplayTitle(title));
+  QString plain = text;
+  plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  setAccessibleDescription(plain);
   if (text.isEmpty()) {
     text_->clear();
     return;
@@ -197,6 +208,11 @@ PopupAnimator::PopupAnimator(InfoPopupWindow* window, QObject* parent)
 void PopupAnimator::stop() {
   stepTimer_.stop();
   waitTimer_.stop();
+}
+
+void PopupAnimator::Halt() {
+  stop();
+  phase_ = PopupPhase::Hidden;
 }
 
 void PopupAnimator::Animate(AnimateRequest request) {

@@ -80,6 +80,8 @@ class PopupAnimator : public QObject {
 
   // Stops whatever animation or wait is running, at once, and starts this one.
   void Animate(AnimateRequest request);
+  // Stops whatever runs and leaves the popup where it is; the phase becomes Hidden.
+  void Halt();
   PopupPhase Phase() const { return phase_; }
 
  Q_SIGNALS:

@@ -113,6 +113,8 @@ struct NotificationCenter::Private {
 
   int automaticAnswer = 0;
   std::vector<MessageBoxRecord> boxes;
+  std::vector<QPointer<QMessageBox>> openBoxes;
+  bool shuttingDown = false;
 
   QPointer<InfoPopupWindow> popup;
   std::unique_ptr<PopupAnimator> animator;
@@ -128,7 +130,7 @@ struct NotificationCenter::Private {
   std::function<int()> draw;
   std::mt19937 random{static_cast<std::mt19937::result_type>(
       std::chrono::system_clock::now().time_since_epoch().count())};
-  std::function<void(const std::string&)> linkOpener;
+  std::function<bool(const std::string&)> linkOpener;
 
   NotifySounds sounds;
 };
@@ -250,12 +252,21 @@ int NotificationCenter::ShowMessageBox(const std::string& text, int style, const
   if (dropTopMost) setOnTop(window, false);
 
   MessageBoxRecord record{text, title, style, 0, onTop(window)};
-  if (d_->automaticAnswer != 0) {
+  if (d_->shuttingDown) {
+    record.answer = boxAnswer(0, style);
+  } else if (d_->automaticAnswer != 0) {
     record.answer = d_->automaticAnswer;
   } else {
-    QMessageBox box(boxIcon(style), DisplayLines(FromGbk(title)),
-                    DisplayLines(FromGbk(text)), boxButtons(style), window);
-    record.answer = boxAnswer(box.exec(), style);
+    // An empty title is shown as an empty title bar, not as the application's name.
+    QMessageBox box(boxIcon(style), QString(), DisplayLines(FromGbk(text)), boxButtons(style), window);
+    const QString shownTitle = DisplayLines(FromGbk(title));
+    box.setWindowTitle(shownTitle.isEmpty() ? QStringLiteral(" ") : shownTitle);
+    box.setObjectName(QStringLiteral("messageBox"));
+    d_->openBoxes.emplace_back(&box);
+    const int button = box.exec();
+    d_->openBoxes.erase(std::remove(d_->openBoxes.begin(), d_->openBoxes.end(), QPointer<QMessageBox>(&box)),
+                        d_->openBoxes.end());
+    record.answer = d_->shuttingDown ? boxAnswer(0, style) : boxAnswer(button, style);
   }
 
   // The main window may have gone while the box was up.
@@ -264,6 +275,21 @@ int NotificationCenter::ShowMessageBox(const std::string& text, int style, const
   d_->boxes.push_back(record);
   return record.answer;
 }
+
+void NotificationCenter::Shutdown() {
+  d_->shuttingDown = true;
+  d_->closeAfterClick.stop();
+  d_->updateNoticePending = false;
+  if (d_->animator) d_->animator->Halt();
+  if (d_->popup) d_->popup->hide();
+  if (d_->balloon) d_->balloon->Clear();
+  for (const QPointer<QMessageBox>& box : d_->openBoxes)
+    if (box) box->done(0);
+}
+
+bool NotificationCenter::ShuttingDown() const { return d_->shuttingDown; }
+
+bool NotificationCenter::MessageBoxOpen() const { return !d_->openBoxes.empty(); }
 
 void NotificationCenter::SetAutomaticAnswer(int answer) { d_->automaticAnswer = answer; }
 
@@ -318,12 +344,7 @@ void NotificationCenter::InfoPopup(const std::string& title, const std::string& 
       const std::function<void()> clickedCallback = d_->callback;
       d_->sounds.PlayClick();
       if (clickedCallback) clickedCallback();
-      if (!clickedLink.empty()) {
-        if (d_->linkOpener)
-          d_->linkOpener(clickedLink);
-        else
-          OpenInExplorer(clickedLink);
-      }
+      if (!clickedLink.empty()) OpenAddress(clickedLink);
       // A callback that showed a popup of its own keeps it.
       if (generation == d_->generation) d_->closeAfterClick.start(kClickCloseDelayMs);
     });
@@ -386,7 +407,22 @@ void NotificationCenter::SetUpdateNoticeDraw(std::function<int()> draw) {
 }
 
 void NotificationCenter::SetLinkOpener(std::function<void(const std::string&)> opener) {
+  d_->linkOpener = [opener = std::move(opener)](const std::string& target) {
+    opener(target);
+    return true;
+  };
+}
+
+void NotificationCenter::SetAddressOpener(std::function<bool(const std::string&)> opener) {
   d_->linkOpener = std::move(opener);
+}
+
+bool NotificationCenter::OpenAddress(const std::string& gbkTarget) {
+  const bool opened = d_->linkOpener ? d_->linkOpener(gbkTarget) : OpenInExplorer(gbkTarget);
+  if (!opened)
+    TrayBalloon(platform::Gbk("无法打开"), platform::Gbk("没有找到可以打开它的程序：\r\n") + gbkTarget,
+                2);  // warning
+  return opened;
 }
 
 void NotificationCenter::PlayClickSound() { d_->sounds.PlayClick(); }

@@ -67,6 +67,14 @@ class NotificationCenter : public QObject {
   };
   std::vector<PopupRecord> Popups() const;
 
+  // The program is ending: the popup and the balloon go away at once (no animation), every
+  // message box still open is closed with the answer that Escape gives (Cancel, No), and
+  // later questions get that answer without a box.
+  void Shutdown();
+  bool ShuttingDown() const;
+  // Whether a message box is being asked (its event loop is on the stack).
+  bool MessageBoxOpen() const;
+
   // For tests: a message-box answer given without showing the box (0: show it).
   void SetAutomaticAnswer(int answer);
 
@@ -101,6 +109,12 @@ class NotificationCenter : public QObject {
   // and what opens a clicked popup's link (OpenInExplorer by default).
   void SetUpdateNoticeDraw(std::function<int()> draw);
   void SetLinkOpener(std::function<void(const std::string&)> opener);
+  // For tests: what opens an address, reporting whether anything took it.
+  void SetAddressOpener(std::function<bool(const std::string&)> opener);
+  // Opens a web address or a path (GBK) for the user, as a clicked link does; when nothing
+  // can open it (no browser, no file manager) a warning balloon names it. Returns whether
+  // it opened.
+  bool OpenAddress(const std::string& gbkTarget);
   // The short click sound shared by the panel buttons, the toolbar and clicked popup links.
   void PlayClickSound();
   // How often the popup sound and the click sound were started.

@@ -1,0 +1,18 @@
+// The order in which a folder lists its entries, the same on every file system: each
+// UTF-16 code unit of a name upper-cased by the simple case mapping, the units compared
+// as unsigned 16-bit numbers; names equal that way go by their raw bytes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace corvanel::platform {
+
+// Appends the order key of a UTF-8 name to `key`. Bytes that are not UTF-8 count as
+// U+FFFD.
+void AppendNameOrderKey(std::string_view utf8Name, std::u16string& key);
+
+// Negative, zero or positive as `a` comes before, together with or after `b` (UTF-8).
+int CompareNameOrder(std::string_view a, std::string_view b);
+
+}  // namespace corvanel::platform
