@@ -134,6 +134,9 @@ void MainWindow::connectListEvents() {
     return pickFolder(title, start);
   });
 
+  // A header click sorts; it does not select the column, as a table view would.
+  disconnect(list_->horizontalHeader(), &QHeaderView::sectionPressed, list_, nullptr);
+  disconnect(list_->horizontalHeader(), &QHeaderView::sectionEntered, list_, nullptr);
   connect(list_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { SortByColumn(c); });
   connect(list_, &QAbstractItemView::doubleClicked, this, [this] { StartFileOperation(FileOperation::Open); });
   list_->installEventFilter(new ListKeys(
