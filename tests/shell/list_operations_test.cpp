@@ -283,6 +283,14 @@ class ListOperationsTest : public QObject {
     QVERIFY(RunAndWait(*w, [&] { QTest::keyClick(listOf(*w), Qt::Key_Return); }));
     QCOMPARE(recorder_.opened, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(files_->path() + "/b.txt"))});
     QVERIFY(U(LastBalloon(*w).text).starts_with("打开文件执行完毕\r\n1 个文件参与执行\r\n"));
+    QTableView* list = listOf(*w);
+    const QRect cell = list->visualRect(list->model()->index(0, 2));
+    QVERIFY(RunAndWait(*w, [&] {
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+      QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    }));
+    QCOMPARE(recorder_.opened.size(), 2);
+    QCOMPARE(recorder_.opened.back(), QUrl::fromLocalFile(QString::fromStdString(files_->path() + "/a.txt")));
   }
 
   void rightClicksShowTheirMenus() {
