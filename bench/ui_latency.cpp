@@ -1,5 +1,5 @@
-// How long the window thread waits while a 100,000-file load and a replace-panel run go
-// on: a 10 ms timer on the window thread records the largest gap between its ticks, and a
+// How long the window thread waits while a 100,000-file load, sorts by a column and a
+// replace-panel run go on: a 10 ms timer on the window thread records the largest gap between its ticks, and a
 // probe thread posts an event every 10 ms and records how late each one is delivered.
 //
 // Usage: ui_latency [COUNT] [FOLDER]   (default 100000 files under /dev/shm)
@@ -128,6 +128,23 @@ int main(int argc, char** argv) {
   w.findChild<QToolButton*>(QStringLiteral("超级按钮替换"))->click();
   w.findChild<QLineEdit*>(QStringLiteral("编辑框替换源"))->setText(QStringLiteral("f"));
   w.findChild<QLineEdit*>(QStringLiteral("编辑框替换标"))->setText(QStringLiteral("g"));
+  // Sorting: the order is found on a worker; the rows move on the window thread.
+  auto sortPhase = [&](const char* name, int column) {
+    app.processEvents();
+    probe.Reset();
+    last = Clock::now();
+    QEventLoop loop;
+    QObject::connect(&w, &corvanel::shell::MainWindow::sortFinished, &loop, &QEventLoop::quit);
+    QElapsedTimer timer;
+    timer.start();
+    w.SortByColumn(column);
+    loop.exec();
+    report(name, probe, static_cast<double>(timer.elapsed()) / 1000.0, w.workspace().list.RowCount());
+  };
+  sortPhase("sort 0", 0);      // names, ascending
+  sortPhase("sort 0 d", 0);    // names, descending
+  sortPhase("sort 7", 7);      // modification times
+  sortPhase("sort 2", 2);      // sizes
   phase("preview", [&] { w.StartRun(corvanel::RunMode::Preview); });
   phase("rename", [&] { w.StartRun(corvanel::RunMode::Rename); });
   phase("undo", [&] { w.StartUndo(); });

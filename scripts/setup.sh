@@ -14,6 +14,7 @@ packages=(
   xvfb xauth
   fonts-wqy-microhei
   attr
+  dbus-daemon dbus-bin
 )
 
 missing=()

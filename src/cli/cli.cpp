@@ -8,6 +8,7 @@
 #include "run/rename_run.h"
 #include "run/workspace.h"
 #include "filelist/input_filter.h"
+#include "filelist/row_order.h"
 #include "run/loader.h"
 #include "run/undo.h"
 #include "media/id3v1.h"
@@ -36,6 +37,7 @@ struct Options {
   std::vector<std::string> sets;
   std::string preset;
   std::string journal;
+  std::string sort;  // --sort COLUMN[:desc]
   bool json = false;
   std::vector<std::string> paths;
 };
@@ -66,6 +68,8 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.preset = value("--preset");
     } else if (!optionsEnded && a == "--journal" && o.command != "tags") {
       o.journal = value("--journal");
+    } else if (!optionsEnded && a == "--sort" && o.command != "undo" && o.command != "tags") {
+      o.sort = value("--sort");
     } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
       throw UsageError{"未知选项: " + a};
     } else {
@@ -327,6 +331,26 @@ void loadPaths(Workspace& ws, const std::vector<LoadedPath>& paths, const Filter
   // Every load ends by ticking every row of the list.
 }
 
+// --sort COLUMN[:desc]: the column by title or number, and the direction.
+struct SortChoice {
+  int column = -1;
+  bool descending = false;
+};
+SortChoice parseSort(const std::string& text) {
+  SortChoice choice;
+  std::string name = text;
+  if (const auto colon = text.rfind(':'); colon != std::string::npos) {
+    const std::string direction = text.substr(colon + 1);
+    if (direction != "desc" && direction != "asc") throw UsageError{"--sort 的方向无效: " + text};
+    choice.descending = direction == "desc";
+    name = text.substr(0, colon);
+  }
+  const auto gbk = platform::Utf8ToGbk(name);
+  choice.column = gbk ? SortColumnFromName(*gbk) : -1;
+  if (choice.column < 0) throw UsageError{"--sort 的列无效: " + text};
+  return choice;
+}
+
 int tagVersionFrom(const std::vector<std::string>& sets) {
   // The 媒体 page's version radios choose what undo writes back; no other control counts.
   const PanelDef* media = FindPanel("媒体");
@@ -476,6 +500,7 @@ int runListOrRun(const Options& o, std::ostream& out, std::ostream& err) {
   checkRadioGroups(pageBefore.get(), pageTarget);
   checkRadioGroups(filterBefore.get(), filterSettings.get());
   const auto paths = checkPaths(o.paths);
+  const SortChoice sort = o.sort.empty() ? SortChoice{} : parseSort(o.sort);
   const std::string journalPath = o.journal.empty() ? DefaultJournalPath() : o.journal;
 
   RecordingNotifier notifier;
@@ -483,6 +508,7 @@ int runListOrRun(const Options& o, std::ostream& out, std::ostream& err) {
   Output output(out, err, o.json);
   const FilterSettings filter = *filterSettings->As<FilterSettings>();
   loadPaths(ws, paths, filter);
+  if (sort.column >= 0) SortRows(ws.list, sort.column, sort.descending);
   if (auto bad = notifier.UnconvertibleNames(); !bad.empty()) output.Unconvertible(bad);
 
   if (o.command == "list") {

@@ -128,6 +128,59 @@ int FileList::IconCount() const {
   return static_cast<int>(icons_.size());
 }
 
+// --- Order and removal of rows ---
+
+void FileList::ReadSortColumn(int column, std::vector<std::string>& texts,
+                              std::vector<std::int64_t>& sizes) const {
+  std::lock_guard lock(mutex_);
+  texts.clear();
+  sizes.clear();
+  if (column < 0 || column >= kColumnCount) return;
+  texts.reserve(rows_.size());
+  sizes.reserve(rows_.size());
+  for (const auto& row : rows_) {
+    texts.push_back(row.columns[static_cast<std::size_t>(column)]);
+    sizes.push_back(row.size);
+  }
+}
+
+bool FileList::Reorder(const std::vector<int>& order) {
+  std::lock_guard lock(mutex_);
+  if (order.size() != rows_.size()) return false;
+  std::vector<bool> seen(rows_.size());
+  for (int from : order) {
+    if (from < 0 || static_cast<std::size_t>(from) >= rows_.size() || seen[static_cast<std::size_t>(from)]) return false;
+    seen[static_cast<std::size_t>(from)] = true;
+  }
+  std::vector<FileListRow> sorted;
+  sorted.reserve(rows_.size());
+  for (int from : order) sorted.push_back(std::move(rows_[static_cast<std::size_t>(from)]));
+  rows_ = std::move(sorted);
+  Touch();
+  return true;
+}
+
+void FileList::RemoveRows(std::vector<int> rows) {
+  std::lock_guard lock(mutex_);
+  std::vector<bool> remove(rows_.size());
+  bool any = false;
+  for (int r : rows) {
+    if (r < 0 || static_cast<std::size_t>(r) >= rows_.size()) continue;
+    remove[static_cast<std::size_t>(r)] = true;
+    any = true;
+  }
+  if (!any) return;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    if (remove[i]) continue;
+    if (kept != i) rows_[kept] = std::move(rows_[i]);
+    ++kept;
+  }
+  rows_.resize(kept);
+  Touch();
+  structure_.fetch_add(1, std::memory_order_acq_rel);
+}
+
 int TickRows(FileList& list, TickMode mode) {
   return list.EditRows([mode](std::vector<FileListRow>& rows) {
     for (auto& row : rows) {

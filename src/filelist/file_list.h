@@ -31,6 +31,8 @@ struct FileListRow {
   std::array<std::string, kColumnCount> columns;
   bool ticked = false;
   int icon = -1;
+  // The size in bytes when the row was loaded (-1: unknown); sorting by size uses it.
+  std::int64_t size = -1;
 
   // Column 8 followed directly by column 0.
   std::string Path() const { return columns[kColFolder] + columns[kColName]; }
@@ -92,6 +94,15 @@ class FileList {
     Touch();
     return f(rows_);
   }
+
+  // --- Order and removal of rows ---
+  // One column's texts and every row's size in bytes, in list order, in one pass.
+  void ReadSortColumn(int column, std::vector<std::string>& texts, std::vector<std::int64_t>& sizes) const;
+  // Puts the rows in the given order: row i becomes the row that stood at order[i]. False,
+  // and nothing changes, when `order` is not a permutation of the rows.
+  bool Reorder(const std::vector<int>& order);
+  // Removes the rows at the given indexes (any order; indexes out of range are ignored).
+  void RemoveRows(std::vector<int> rows);
 
   // Grows with every change; the window compares it to know when to refresh.
   std::uint64_t Version() const { return version_.load(std::memory_order_acquire); }

@@ -179,6 +179,7 @@ int AppendFileRow(FileList& list, std::string_view path, std::uint32_t attribute
   row.icon = icon;
   row.columns[kColName] = std::move(name);
   row.columns[kColSize] = SizeText(size);
+  row.size = size;
   row.columns[kColType] = isFolder ? kFolder : TypeText(extension);
   row.columns[kColAttributes] = AttributeText(attributes);
   row.columns[kColCreated] = TimeText(times[0], ",");

@@ -107,6 +107,7 @@ MainWindow::MainWindow(Options options, QWidget* parent)
   buildMenu();
   buildToolbar();
   buildSwitches();
+  connectListEvents();
 
   NameControls(this);
 
@@ -304,23 +305,23 @@ void MainWindow::buildMenu() {
   addItem(file, QStringLiteral("&6、全部不选"), key("F7"), [this] { TickCommand(TickMode::None); });
   addItem(file, QStringLiteral("&7、全部反选"), key("F8"), [this] { TickCommand(TickMode::Invert); });
   file->addSeparator();
-  addItem(file, QStringLiteral("&8、移动文件"), key("F9"), {});
-  addItem(file, QStringLiteral("&9、复制文件"), key("F10"), {});
-  addItem(file, QStringLiteral("&1、删除文件"), key("F11"), {});
-  addItem(file, QStringLiteral("&2、创建快捷"), key("F12"), {});
-  addItem(file, QStringLiteral("&3、打开文件"), key("Ctrl+A"), {});
-  addItem(file, QStringLiteral("&4、定位文件"), key("Ctrl+B"), {});
-  addItem(file, QStringLiteral("&5、定位上级"), key("Ctrl+C"), {});
+  addItem(file, QStringLiteral("&8、移动文件"), key("F9"), [this] { StartFileOperation(FileOperation::Move); });
+  addItem(file, QStringLiteral("&9、复制文件"), key("F10"), [this] { StartFileOperation(FileOperation::Copy); });
+  addItem(file, QStringLiteral("&1、删除文件"), key("F11"), [this] { StartFileOperation(FileOperation::Delete); });
+  addItem(file, QStringLiteral("&2、创建快捷"), key("F12"), [this] { StartFileOperation(FileOperation::Shortcut); });
+  addItem(file, QStringLiteral("&3、打开文件"), key("Ctrl+A"), [this] { StartFileOperation(FileOperation::Open); });
+  addItem(file, QStringLiteral("&4、定位文件"), key("Ctrl+B"), [this] { StartFileOperation(FileOperation::Locate); });
+  addItem(file, QStringLiteral("&5、定位上级"), key("Ctrl+C"), [this] { StartFileOperation(FileOperation::LocateParent); });
 
   QMenu* view = bar->addMenu(QStringLiteral("&2、查看"));
   addItem(view, QStringLiteral("&1、显示工具条"), key("Ctrl+D"), {})->setEnabled(true);
   addItem(view, QStringLiteral("&2、显示状态条"), key("Ctrl+E"), {})->setEnabled(true);
   addItem(view, QStringLiteral("&3、保持前端"), key("Ctrl+F"), {})->setEnabled(true);
   addItem(view, QStringLiteral("&4、自动列宽"), key("Ctrl+G"), [this] { AutoSizeColumnsCommand(); });
-  addItem(view, QStringLiteral("&5、自动排序"), key("Ctrl+H"), {});
+  addItem(view, QStringLiteral("&5、自动排序"), key("Ctrl+H"), [this] { SortByColumn(0); });
   QMenu* find = view->addMenu(QStringLiteral("&6、查找定位"));
-  addItem(find, QStringLiteral("&1、查找..."), key("Ctrl+F2"), {});
-  addItem(find, QStringLiteral("&2、查找下一个"), key("Ctrl+F3"), {});
+  addItem(find, QStringLiteral("&1、查找..."), key("Ctrl+F2"), [this] { ToggleFindWindow(); });
+  addItem(find, QStringLiteral("&2、查找下一个"), key("Ctrl+F3"), [this] { FindNextCommand(); });
   QMenu* skins = view->addMenu(QStringLiteral("&7、特效菜单"));
   auto* skinGroup = new QActionGroup(this);
   const char16_t* skinNames[] = {u"&1、蓝色", u"&2、灰色", u"&3、雅绿", u"&4、粉红", u"&5、青春", u"&6、古朴"};
@@ -382,9 +383,9 @@ void MainWindow::buildMenu() {
   addItem(helpMenu_, QStringLiteral("&9、退出程序"), key("Shift+F9"), [this] { close(); });
   QMenu* listMenu = helpMenu_->addMenu(QStringLiteral("列表框菜单"));
   listMenu->menuAction()->setVisible(false);
-  addItem(listMenu, QStringLiteral("&1、全部选中"), {}, {});
-  addItem(listMenu, QStringLiteral("&2、全部不选"), {}, {});
-  addItem(listMenu, QStringLiteral("&3、全部反选"), {}, {});
+  addItem(listMenu, QStringLiteral("&1、全部选中"), {}, [this] { TickListBoxItems(TickMode::All); });
+  addItem(listMenu, QStringLiteral("&2、全部不选"), {}, [this] { TickListBoxItems(TickMode::None); });
+  addItem(listMenu, QStringLiteral("&3、全部反选"), {}, [this] { TickListBoxItems(TickMode::Invert); });
 }
 
 void MainWindow::buildToolbar() {
@@ -410,9 +411,12 @@ void MainWindow::buildToolbar() {
       {u"全部反选", u"全部反选文件列表里的所有项目。", QStyle::SP_BrowserReload,
        [this] { TickCommand(TickMode::Invert); }},
       {nullptr, nullptr, QStyle::SP_CustomBase, {}},
-      {u"移动文件", u"将当前被选中的项目移动到其他目录。", QStyle::SP_FileDialogToParent, {}},
-      {u"复制文件", u"将当前被选中的项目复制到其他目录。", QStyle::SP_FileDialogNewFolder, {}},
-      {u"删除文件", u"将当前被选中的项目对应的文件予以实际删除。", QStyle::SP_TrashIcon, {}},
+      {u"移动文件", u"将当前被选中的项目移动到其他目录。", QStyle::SP_FileDialogToParent,
+       [this] { StartFileOperation(FileOperation::Move); }},
+      {u"复制文件", u"将当前被选中的项目复制到其他目录。", QStyle::SP_FileDialogNewFolder,
+       [this] { StartFileOperation(FileOperation::Copy); }},
+      {u"删除文件", u"将当前被选中的项目对应的文件予以实际删除。", QStyle::SP_TrashIcon,
+       [this] { StartFileOperation(FileOperation::Delete); }},
       {u"自动列宽", u"自动对列表框进行宽度调节，以达最合适宽度范围。", QStyle::SP_FileDialogDetailedView,
        [this] { AutoSizeColumnsCommand(); }},
       {nullptr, nullptr, QStyle::SP_CustomBase, {}},

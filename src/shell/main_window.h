@@ -8,6 +8,7 @@
 #include "engine/run_control.h"
 #include "run/workspace.h"
 #include "run/loader.h"
+#include "run/file_operations.h"
 #include "platform/settings_file.h"
 #include "shell/qt_notifier.h"
 
@@ -15,6 +16,7 @@
 #include <QTimer>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,6 +25,7 @@
 #include <vector>
 
 class QAction;
+class QListWidget;
 class QFileSystemModel;
 class QMenu;
 class QProgressBar;
@@ -36,6 +39,7 @@ namespace corvanel::shell {
 
 class BackgroundMusic;
 class BusyPictureBox;
+class FindWindow;
 class FileListModel;
 class NotificationCenter;
 class PartStatusBar;
@@ -187,6 +191,47 @@ class MainWindow final : public QMainWindow, private BusyIndicators {
   std::uint64_t fittedVersion_ = 0;
   QString scrollTreeTo_;  // native path of the folder the tree is to show
   BackgroundMusic* music_ = nullptr;
+
+  // --- List and file operations (main_window_list_ops.cpp) ---
+ public:
+  // Sorts by a column (a header click, "自动排序" with 0): flips the direction, marks the
+  // column's title and reorders the rows, which keep their ticks and selection. The order
+  // is computed on a worker; sortFinished() tells when the rows stand in it.
+  void SortByColumn(int column);
+  // "查找...": shows the find window, or hides it when it is shown.
+  void ToggleFindWindow();
+  // "查找下一个".
+  void FindNextCommand();
+  // The file operations on the highlighted rows.
+  void StartFileOperation(FileOperation operation);
+  // "列表框菜单": ticks, clears or inverts the items of the tag list box right-clicked last.
+  void TickListBoxItems(TickMode mode);
+  // The find window, created on first use.
+  FindWindow& Finder();
+  // Tests replace the folder picker: (title, start folder) -> chosen folder, native paths,
+  // empty for a cancel.
+  void SetFolderPicker(std::function<QString(const QString&, const QString&)> picker);
+  int FindPosition() const { return findPosition_.load(); }
+
+ Q_SIGNALS:
+  void sortFinished();
+  // The list's current row changed (-1: none); the instant preview follows it.
+  void listCurrentRowChanged(int row);
+
+ private:
+  void connectListEvents();
+  void applySortOrder(std::uint64_t generation, std::uint64_t structure, const std::vector<int>& order);
+  QString pickFolder(const QString& title, const QString& start);
+
+  bool sortAscending_ = false;  // the first sort is ascending
+  std::uint64_t sortGeneration_ = 0;
+  std::atomic<int> findPosition_{0};
+  FindWindow* find_ = nullptr;
+  QListWidget* rememberedTagList_ = nullptr;
+  std::function<QString(const QString&, const QString&)> folderPicker_;
+  std::shared_ptr<FileOperationDesktop> desktop_;
+  // Declared last: joined before anything it uses goes away.
+  std::jthread sortThread_;
 };
 
 }  // namespace corvanel::shell

@@ -263,7 +263,7 @@ class WindowLayoutTest : public QObject {
     for (int i : {4, 8, 13}) QVERIFY(actions[i]->isSeparator());
     QCOMPARE(actions[0]->text(), QStringLiteral("开始更名"));
     QCOMPARE(actions[14]->toolTip(), QStringLiteral("退出本软件。这将终止批量更名的应用。"));
-    QVERIFY(!actions[9]->isEnabled());  // file operations are not there yet
+    QVERIFY(actions[9]->isEnabled());  // 移动文件
     QCOMPARE(w->Action(QStringLiteral("&1、开始更名"))->shortcut(), QKeySequence(Qt::Key_F2));
     QCOMPARE(w->Action(QStringLiteral("&1、拖放文件前清空"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F9));
     QCOMPARE(w->Action(QStringLiteral("&9、退出程序"))->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F9));

@@ -1,0 +1,30 @@
+// Moving, copying and deleting files and whole folders, and creating symbolic links, for
+// the file operations on the list's rows. Paths are GBK. Nothing existing at a target is
+// ever replaced, and symbolic links are never followed: a link is copied, moved or
+// removed as a link, so what it points to is untouched.
+#pragma once
+
+#include <string_view>
+
+namespace corvanel::platform {
+
+enum class TreeError { None, TargetExists, SourceMissing, InvalidName, NoSpace, Unsupported, Other };
+
+// Copies a file, a symbolic link or a folder with its whole tree to `to`, which must not
+// exist. Regular files keep their permission bits, access and modification times and
+// attributes. On failure whatever the copy created is removed. With `flush`, the copy is
+// on the disk when it returns.
+TreeError CopyEntry(std::string_view from, std::string_view to, bool flush = false);
+
+// Renames `from` to `to`; across file systems it copies completely, flushes the copy, and
+// only then removes the original. A failed copy leaves the original in place and removes
+// the partial copy.
+TreeError MoveEntry(std::string_view from, std::string_view to);
+
+// Removes a file or a symbolic link, or a folder with all its contents.
+TreeError RemoveEntry(std::string_view path);
+
+// Creates a symbolic link at `link` that points to `target`.
+TreeError CreateSymbolicLink(std::string_view link, std::string_view target);
+
+}  // namespace corvanel::platform
