@@ -93,6 +93,13 @@ std::string FileList::Title(int column) const {
   return titles_[static_cast<std::size_t>(column)];
 }
 
+void FileList::SetTitle(int column, std::string title) {
+  std::lock_guard lock(mutex_);
+  if (column < 0 || column >= kColumnCount) return;
+  titles_[static_cast<std::size_t>(column)] = std::move(title);
+  Touch();
+}
+
 int FileList::ColumnWidth(int column) const {
   std::lock_guard lock(mutex_);
   if (column < 0 || column >= kColumnCount) return 0;

@@ -72,6 +72,7 @@ class FileList {
 
   // Column titles (GBK) and widths in pixels.
   std::string Title(int column) const;
+  void SetTitle(int column, std::string title);
   int ColumnWidth(int column) const;
   void SetColumnWidth(int column, int width);
 
