@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -277,6 +279,9 @@ TEST_F(Id3v2File, RefusedWritesLeaveTheFile) {
 
 // The file-size limit makes the new copy fail part way, as a full disk would.
 TEST_F(Id3v2File, WriteFailingPartWayLeavesTheOriginalWhole) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the file-size limit (setrlimit) that makes the write fail part way is POSIX";
+#else
   const std::string original = kThreeByteTitleTag + test::Audio(256 * 1024);
   dir.write("a.mp3", original);
   rlimit saved{};
@@ -294,6 +299,7 @@ TEST_F(Id3v2File, WriteFailingPartWayLeavesTheOriginalWhole) {
   EXPECT_EQ(dir.read("a.mp3"), original);
   EXPECT_EQ(dir.list(), std::vector<std::string>{"a.mp3"});
   ASSERT_TRUE(WriteId3v2(gbkPath("a.mp3"), f));  // without the limit it goes through
+#endif
 }
 
 TEST_F(Id3v2File, ThroughASymbolicLinkTheTargetGetsTheTag) {

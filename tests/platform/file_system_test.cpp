@@ -3,9 +3,15 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
+#ifndef _WIN32
 #include <sys/xattr.h>
+#endif
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <fstream>
 
@@ -15,9 +21,11 @@ using corvanel::test::TempDir;
 
 namespace {
 
+#ifndef _WIN32
 bool xattrsSupported(const std::string& file) {
   return ::setxattr(file.c_str(), "user.probe", "1", 1, 0) == 0;
 }
+#endif
 
 }  // namespace
 
@@ -35,6 +43,9 @@ TEST(FileSystem, RenameNeverReplacesAnExistingFile) {
 }
 
 TEST(FileSystem, AttributeWords) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX stand-ins: owner write permission and dot names; Windows attributes are covered by FileSystemWin32 tests";
+#else
   TempDir dir;
   const std::string d = dir.gbkFolder();
   dir.write("plain.txt");
@@ -54,9 +65,13 @@ TEST(FileSystem, AttributeWords) {
   EXPECT_EQ(ReadAttributes(d + "plain.txt"), kAttrReadOnly);
   // A dot name is always hidden; clearing that cannot be done and is reported.
   EXPECT_FALSE(SetAttributes(d + ".hidden", kAttrNormal));
+#endif
 }
 
 TEST(FileSystem, DosBitsLiveInTheExtendedAttribute) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the user.DOSATTRIB extended attribute is the POSIX stand-in for attributes";
+#else
   TempDir dir;
   const std::string file = dir.write("x.txt");
   if (!xattrsSupported(file)) GTEST_SKIP() << "no user extended attributes here";
@@ -68,9 +83,13 @@ TEST(FileSystem, DosBitsLiveInTheExtendedAttribute) {
   EXPECT_STREQ(value, "0x20");
   ASSERT_TRUE(SetAttributes(path, kAttrHidden | kAttrSystem));
   EXPECT_EQ(ReadAttributes(path), kAttrHidden | kAttrSystem);
+#endif
 }
 
 TEST(FileSystem, TimesNeedAFileThatOpensForReadingAndWriting) {
+#ifdef _WIN32
+  GTEST_SKIP() << "read-only through chmod is POSIX; see FileSystemWin32";
+#else
   TempDir dir;
   const std::string d = dir.gbkFolder();
   dir.write("f.txt");
@@ -85,6 +104,7 @@ TEST(FileSystem, TimesNeedAFileThatOpensForReadingAndWriting) {
   EXPECT_FALSE(ReadFileTimes(d + "ro.txt", times));
   EXPECT_TRUE(times[0].isZero() && times[1].isZero() && times[2].isZero());
   EXPECT_FALSE(SetFileTimes(d + "ro.txt", {}));
+#endif
 }
 
 TEST(FileSystem, SetFileTimesWritesAccessAndModificationAndKeepsInvalidOnes) {
@@ -116,6 +136,9 @@ TEST(FileSystem, SetFileTimesWritesAccessAndModificationAndKeepsInvalidOnes) {
 }
 
 TEST(FileSystem, EnumerationSkipsAndReportsNamesThatDoNotConvert) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows names are UTF-16: a name with bytes that are not UTF-8 cannot be made";
+#else
   TempDir dir;
   dir.write("good.txt");
   dir.write("中文.txt");
@@ -134,6 +157,7 @@ TEST(FileSystem, EnumerationSkipsAndReportsNamesThatDoNotConvert) {
   EXPECT_EQ(bad[0], "bad\xFF.txt");
   // Stopping from the callback ends the walk with false.
   EXPECT_FALSE(EnumerateFolder(dir.gbkFolder(), [](const FolderEntry&) { return false; }));
+#endif
 }
 
 TEST(FileSystem, ReadsAreBounded) {
