@@ -5,8 +5,11 @@
 #ifdef _WIN32
 #include "platform/win32/wide.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <cwchar>
 
 // The arguments arrive as UTF-16 and are handed on as UTF-8, the command line's native
@@ -14,6 +17,9 @@
 int wmain(int argc, wchar_t** argv) {
   std::ios::sync_with_stdio(false);
   ::SetConsoleOutputCP(CP_UTF8);
+  // The bytes go out as written: no "\n" to "\r\n" translation, same output as elsewhere.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     auto utf8 = corvanel::platform::win32::WideToUtf8(std::wstring_view(argv[i], std::wcslen(argv[i])));

@@ -118,6 +118,7 @@ TEST(OtherCli, NameFromALineOfText) {
 }
 
 TEST(OtherCli, NameFromAPageTitleAndOnlyFilesOfTheMode) {
+  if (test::RunningUnderWine()) GTEST_SKIP() << "Wine does not rename a file when only the letter case changes (old.htm -> Old.htm)";
   TempDir dir;
   dir.mkdir("in");
   // Page and text files hold GBK text; their bytes are taken as they are.

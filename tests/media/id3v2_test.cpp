@@ -303,6 +303,9 @@ TEST_F(Id3v2File, WriteFailingPartWayLeavesTheOriginalWhole) {
 }
 
 TEST_F(Id3v2File, ThroughASymbolicLinkTheTargetGetsTheTag) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links need a privilege on Windows and are not made by Wine";
+#endif
   dir.write("real.mp3", test::Audio(100));
   fs::create_symlink("real.mp3", fs::path(dir.path()) / "link.mp3");
   Id3v2Fields f;
@@ -313,6 +316,9 @@ TEST_F(Id3v2File, ThroughASymbolicLinkTheTargetGetsTheTag) {
 }
 
 TEST_F(Id3v2File, ModeBitsCarryOver) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX permission bits; Windows carries the attribute word instead";
+#endif
   dir.write("a.mp3", test::Audio(100));
   const fs::path p = fs::path(dir.path()) / "a.mp3";
   fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);

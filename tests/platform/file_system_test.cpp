@@ -129,10 +129,18 @@ TEST(FileSystem, SetFileTimesWritesAccessAndModificationAndKeepsInvalidOnes) {
   FileTimes again;
   ASSERT_TRUE(ReadFileTimes(path, again));
   EXPECT_EQ(again, after);
+#ifdef _WIN32
+  // The creation time is set like the others.
+  if (corvanel::test::RunningUnderWine()) GTEST_SKIP() << "Wine does not set creation times";
+  ASSERT_TRUE(SetFileTimes(path, {t, after[1], after[2]}));
+  ASSERT_TRUE(ReadFileTimes(path, again));
+  EXPECT_EQ(again[0], t);
+#else
   // The birth time cannot be set: asking for another one is a failure, not a silent success.
   if (!after[0].isZero()) {
     EXPECT_FALSE(SetFileTimes(path, {t, after[1], after[2]}));
   }
+#endif
 }
 
 TEST(FileSystem, EnumerationSkipsAndReportsNamesThatDoNotConvert) {

@@ -186,6 +186,9 @@ TEST(RenameRun, UnchangedNamesAreNotCountedInRenameModeButAreInPreview) {
 }
 
 TEST(RenameRun, SameNewNameTwiceFailsTheSecondAndKeepsItsContent) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows names ignore letter case: q.txt and Q.txt cannot share a folder";
+#endif
   TempDir dir;
   dir.write("q.txt", "lower");
   dir.write("Q.txt", "upper");
@@ -244,6 +247,9 @@ TEST(RenameRun, FolderNamesAreNotSplitAndEmptyMainNamesAreNotApplied) {
 // A name ending with "." splits into its main name and an empty extension; a rule that
 // leaves the name as it is must not drop the dot.
 TEST(RenameRun, UnchangedNameEndingWithADotIsLeftAlone) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows drops the trailing dot when the fixture creates keep. and notes.";
+#endif
   TempDir dir;
   dir.write("notes.");
   dir.write("keep.");

@@ -11,6 +11,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace corvanel::test {
@@ -79,6 +83,15 @@ std::vector<std::string> TempDir::list(const std::string& relative) const {
   for (const auto& e : fs::directory_iterator(native(path_) / native(relative))) names.push_back(utf8Of(e.path().filename()));
   std::sort(names.begin(), names.end());
   return names;
+}
+
+bool RunningUnderWine() {
+#ifdef _WIN32
+  const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+#else
+  return false;
+#endif
 }
 
 CliResult RunCli(const std::vector<std::string>& args) {

@@ -33,6 +33,10 @@ bool toFileTime(const FileTimeValue& v, FILETIME& ft) {
   return ::SystemTimeToFileTime(&t, &ft) != 0;
 }
 
+std::uint64_t toMilliseconds(const FILETIME& ft) {
+  return (static_cast<std::uint64_t>(ft.dwHighDateTime) << 32 | ft.dwLowDateTime) / 10000;
+}
+
 std::uint32_t attributesFrom(DWORD raw) {
   const std::uint32_t attributes = raw & (kKeptBits | kAttrDirectory);
   return attributes == 0 ? kAttrNormal : attributes;
@@ -144,7 +148,17 @@ bool SetFileTimes(std::string_view path, std::vector<FileTimeValue> times) {
   }
   HANDLE h = openReadWrite(*wide);
   if (h == INVALID_HANDLE_VALUE) return false;
-  const bool ok = ::SetFileTime(h, chosen[0], chosen[1], chosen[2]) != 0;
+  // A time asked for as it already is needs no change.
+  FILETIME before[3]{};
+  bool ok = ::GetFileTime(h, &before[0], &before[1], &before[2]) != 0;
+  for (int i = 0; ok && i < 3; ++i)
+    if (chosen[i] && toMilliseconds(before[i]) == toMilliseconds(ft[i])) chosen[i] = nullptr;
+  if (ok && (chosen[0] || chosen[1] || chosen[2])) ok = ::SetFileTime(h, chosen[0], chosen[1], chosen[2]) != 0;
+  // A time the system did not take is a failure, never a silent success.
+  FILETIME now[3]{};
+  if (ok) ok = ::GetFileTime(h, &now[0], &now[1], &now[2]) != 0;
+  for (int i = 0; ok && i < 3; ++i)
+    if (chosen[i] && toMilliseconds(now[i]) != toMilliseconds(ft[i])) ok = false;
   ::CloseHandle(h);
   return ok;
 }
