@@ -49,6 +49,10 @@ bool readData(const std::wstring& wide, WIN32_FILE_ATTRIBUTE_DATA& data) {
 // A handle for reading and writing, as the times are read and set: never a folder, never a
 // read-only file.
 HANDLE openReadWrite(const std::wstring& wide) {
+  // Checked here as well, so that an administrator's handle does not open a read-only file.
+  const DWORD raw = ::GetFileAttributesW(wide.c_str());
+  if (raw == INVALID_FILE_ATTRIBUTES || (raw & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+    return INVALID_HANDLE_VALUE;
   return ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
