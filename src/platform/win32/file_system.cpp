@@ -86,8 +86,6 @@ std::optional<std::string> NativePath(std::string_view gbkPath) {
 }
 
 std::optional<std::string> PathFromNative(std::string_view nativePath) {
-  auto gbk = Utf8ToGbk(nativePath);
-  if (!gbk) return std::nullopt;
   // "\" is ASCII in UTF-8, so a byte-wise swap touches separators only.
   std::string utf8(nativePath);
   for (auto& c : utf8)
