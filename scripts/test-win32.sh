@@ -15,13 +15,13 @@ failed=()
 for program in "$build"/tests/test_*.exe; do
   name=$(basename "$program" .exe)
   log="$build/$name.log"
-  if wine "$program" --gtest_brief=1 >"$log" 2>&1; then
+  if timeout 600 wine "$program" --gtest_brief=1 >"$log" 2>&1; then
     echo "wine $name: $(grep -E '^\[  PASSED  \]' "$log" | tail -1)"
   else
     cat "$log" >&2
     failed+=("$name")
   fi
-  grep -E '^\[  SKIPPED \] [A-Za-z]' "$log" | sed "s/^/  $name /" || true
+  tr -d "\r" <"$log" | grep -A1 -E ": Skipped$" | grep -v -E ": Skipped$|^--$" | sed "s/^/  $name skipped: /" || true
 done
 wineserver -w || true
 if ((${#failed[@]})); then
