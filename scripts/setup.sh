@@ -16,6 +16,11 @@ packages=(
   attr
   dbus-daemon dbus-bin
 )
+# The Windows cross build and its test run (installed without recommended extras).
+cross_packages=(
+  g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+  wine wine64
+)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -24,10 +29,23 @@ for p in "${packages[@]}"; do
   fi
 done
 
+missing_cross=()
+for p in "${cross_packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing_cross+=("$p")
+  fi
+done
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+if ((${#missing[@]} + ${#missing_cross[@]})); then
+  "${sudo_cmd[@]}" apt-get update -qq
+fi
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-  "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+fi
+if ((${#missing_cross[@]})); then
+  echo "Installing: ${missing_cross[*]}"
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing_cross[@]}"
 fi

@@ -7,6 +7,9 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build}
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+# The Windows build: cross-built with mingw-w64, its core tests run under Wine.
+"$here/scripts/build-win32.sh"
+"$here/scripts/test-win32.sh"
 if [ -x "$here/scripts/fuzz.sh" ]; then
   "$here/scripts/fuzz.sh"
 fi

@@ -3,6 +3,7 @@
 #include "run/journal.h"
 #include "cli/help.h"
 #include "cli/json.h"
+#include "engine/names.h"
 #include "engine/panel.h"
 #include "run/panel_registry.h"
 #include "run/rename_run.h"
@@ -322,7 +323,7 @@ void loadPaths(Workspace& ws, const std::vector<LoadedPath>& paths, const Filter
     } else {
       PendingDrop drop;
       std::string folder, name;
-      const auto slash = p.gbk.rfind('/');
+      const auto slash = FindLastSeparator(p.gbk);
       folder = p.gbk.substr(0, slash + 1);
       name = p.gbk.substr(slash + 1);
       AcceptDroppedPath(ws, drop, filter, folder, name, static_cast<int>(p.gbk.size()), 1);

@@ -81,8 +81,11 @@ std::string commandHelp(const CommandHelp& c) {
 }
 
 std::string versionText() {
-  return std::string(kProgramTitle) + "\n" + "ICU " + platform::IcuVersion() + "\n" + "Qt Core " +
-         platform::QtCoreVersion() + "\n";
+  std::string text = std::string(kProgramTitle) + "\n";
+  // A build that does without a library (the Windows build links neither) names none.
+  if (const std::string icu = platform::IcuVersion(); !icu.empty()) text += "ICU " + icu + "\n";
+  if (const std::string qt = platform::QtCoreVersion(); !qt.empty()) text += "Qt Core " + qt + "\n";
+  return text;
 }
 
 // Code points of UTF-8 text.

@@ -1,11 +1,24 @@
 #include "engine/names.h"
 
+#include "engine/gbk_text.h"
+#include "platform/name_rules.h"
+
 namespace corvanel {
 
+std::size_t FindLastSeparator(std::string_view path) {
+  std::size_t last = std::string_view::npos;
+  for (std::size_t i = 0; i < path.size(); i += GbkCharLength(path, i))
+    if (path[i] == '/') last = i;
+  return last;
+}
+
 bool SplitFileName(std::string_view name, std::string& main, std::string& ext) {
-  if (name.empty() || name.back() == '/') return false;
-  if (auto slash = name.rfind('/'); slash != std::string_view::npos) name = name.substr(slash + 1);
-  const auto dot = name.rfind('.');
+  if (name.empty()) return false;
+  if (auto slash = FindLastSeparator(name); slash != std::string_view::npos) {
+    if (slash + 1 == name.size()) return false;
+    name = name.substr(slash + 1);
+  }
+  const auto dot = GbkFindLast(name, ".");
   if (dot == std::string_view::npos) {
     main.assign(name);
     ext.clear();
@@ -34,8 +47,10 @@ bool onlyBlanks(std::string_view name) {
 }  // namespace
 
 bool IsUnsafeName(std::string_view name) {
-  return onlyBlanks(name) || name == "." || name == ".." ||
-         name.find('/') != std::string_view::npos || name.find('\0') != std::string_view::npos;
+  if (onlyBlanks(name) || name == "." || name == "..") return true;
+  for (std::size_t i = 0; i < name.size(); i += GbkCharLength(name, i))
+    if (name[i] == '\0' || name[i] == '/' || platform::IsForbiddenInName(name[i])) return true;
+  return false;
 }
 
 }  // namespace corvanel

@@ -1,6 +1,7 @@
 #include "filelist/row_text.h"
 
 #include "engine/gbk_text.h"
+#include "engine/names.h"
 #include "platform/file_types.h"
 #include "platform/text_codec.h"
 
@@ -24,12 +25,15 @@ void appendInt(std::string& out, std::int64_t value) {
 }  // namespace
 
 bool SplitRowPath(std::string_view path, std::string& directory, std::string& name) {
-  if (path.empty() || path.front() != '/') return false;
-  if (path.back() == '/') {
+  // Absolute: "/..." or a drive root "X:/...".
+  const bool driveRoot = path.size() >= 3 && path[1] == ':' && path[2] == '/' &&
+                         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  if (path.empty() || (path.front() != '/' && !driveRoot)) return false;
+  const auto slash = FindLastSeparator(path);
+  if (slash + 1 == path.size()) {
     directory.assign(path);
     return true;
   }
-  const auto slash = path.rfind('/');
   directory.assign(path.substr(0, slash + 1));
   name.assign(path.substr(slash + 1));
   return true;

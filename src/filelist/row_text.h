@@ -15,7 +15,8 @@ using platform::FileTimes;
 using platform::FileTimeValue;
 
 // Splits an absolute path into its folder (ending with "/") and name. A path that ends with
-// "/" gives the whole path as folder and no name. False for an empty or relative path.
+// "/" gives the whole path as folder and no name. Absolute means starting with "/" or a
+// drive root ("C:/"). False for an empty or relative path.
 bool SplitRowPath(std::string_view path, std::string& directory, std::string& name);
 
 std::string SizeText(std::int64_t bytes);

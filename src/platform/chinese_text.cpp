@@ -3,15 +3,11 @@
 
 #include "platform/text_codec.h"
 
-#include <unicode/translit.h>
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
-#include <unicode/uscript.h>
+#include "platform/tables/text_tables.h"
 
+#include <algorithm>
 #include <array>
-#include <memory>
-#include <mutex>
-#include <vector>
+#include <cstdint>
 
 namespace corvanel::platform {
 namespace {
@@ -118,128 +114,30 @@ std::size_t charLength(std::string_view text, std::size_t pos) {
   return 2;
 }
 
-// ---- per-character transliteration ---------------------------------------------------
+// ---- simplified/traditional and pinyin, from the tables -----------------------------
 
-// One ICU transliterator applied to single two-byte GBK characters, with the results
-// remembered. Transliterators are not safe for concurrent use, hence the lock.
-class CharTransform {
- public:
-  explicit CharTransform(const char* id) : memo_(0x8000), done_(0x8000, false) {
-    UErrorCode status = U_ZERO_ERROR;
-    transliterator_.reset(
-        icu::Transliterator::createInstance(icu::UnicodeString(id, -1, US_INV), UTRANS_FORWARD, status));
-    if (U_FAILURE(status)) transliterator_.reset();
-  }
-
-  // `post` turns the transliterated text into the GBK result (empty: no result).
-  template <class Post>
-  std::string Apply(unsigned char lead, unsigned char trail, Post post) {
-    const std::size_t index = (static_cast<std::size_t>(lead & 0x7F) << 8) | trail;
-    std::lock_guard lock(mutex_);
-    if (!done_[index]) {
-      done_[index] = true;
-      const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-      const auto utf8 = GbkToUtf8(std::string_view(bytes, 2));
-      if (utf8 && transliterator_) {
-        icu::UnicodeString text = icu::UnicodeString::fromUTF8(*utf8);
-        if (text.countChar32() == 1) {
-          const UChar32 original = text.char32At(0);
-          transliterator_->transliterate(text);
-          memo_[index] = post(original, text);
-        }
-      }
-    }
-    return memo_[index];
-  }
-
- private:
-  std::mutex mutex_;
-  std::unique_ptr<icu::Transliterator> transliterator_;
-  std::vector<std::string> memo_;
-  std::vector<bool> done_;
-};
-
-// The counterpart when it is one character that is two bytes in GBK; else empty.
-std::string sameWidthCounterpart(UChar32, const icu::UnicodeString& result) {
-  if (result.countChar32() != 1) return {};
-  std::string utf8;
-  result.toUTF8String(utf8);
-  auto gbk = Utf8ToGbk(utf8);
-  if (!gbk || gbk->size() != 2) return {};
-  return *gbk;
+std::uint16_t codeAt(std::string_view gbk, std::size_t i) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(gbk[i]) << 8 |
+                                    static_cast<unsigned char>(gbk[i + 1]));
 }
 
-std::string mapChars(std::string_view gbk, CharTransform& transform) {
+std::string mapChars(std::string_view gbk, const tables::CodePair* pairs, std::size_t count) {
   std::string out(gbk);
+  const tables::CodePair* end = pairs + count;
   for (std::size_t i = 0; i < gbk.size();) {
     const std::size_t len = charLength(gbk, i);
     if (len == 2) {
-      const std::string mapped = transform.Apply(static_cast<unsigned char>(gbk[i]),
-                                                 static_cast<unsigned char>(gbk[i + 1]),
-                                                 sameWidthCounterpart);
-      if (!mapped.empty()) out.replace(i, 2, mapped);
+      const std::uint16_t code = codeAt(gbk, i);
+      const auto* it = std::lower_bound(pairs, end, code,
+                                        [](const tables::CodePair& p, std::uint16_t c) { return p.from < c; });
+      if (it != end && it->from == code) {
+        out[i] = static_cast<char>(it->to >> 8);
+        out[i + 1] = static_cast<char>(it->to & 0xFF);
+      }
     }
     i += len;
   }
   return out;
-}
-
-CharTransform& toSimplified() {
-  static CharTransform transform("Hant-Hans");
-  return transform;
-}
-
-CharTransform& toTraditional() {
-  static CharTransform transform("Hans-Hant");
-  return transform;
-}
-
-// ---- pinyin --------------------------------------------------------------------------
-
-// Han-Latin gives one reading with tone marks. ü becomes v, as typed on a keyboard, so that
-// nü (女) and nu (奴) stay apart; Latin-ASCII then drops the tone marks.
-std::string readingOf(UChar32 original, const icu::UnicodeString& latin) {
-  UErrorCode scriptStatus = U_ZERO_ERROR;
-  if (uscript_getScript(original, &scriptStatus) != USCRIPT_HAN || U_FAILURE(scriptStatus)) return {};
-  static const std::unique_ptr<icu::Transliterator> toAscii = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Transliterator> t(
-        icu::Transliterator::createInstance(u"Latin-ASCII", UTRANS_FORWARD, status));
-    if (U_FAILURE(status)) t.reset();
-    return t;
-  }();
-  if (!toAscii) return {};
-  icu::UnicodeString text;
-  for (int32_t i = 0; i < latin.length();) {
-    const UChar32 c = latin.char32At(i);
-    i += U16_LENGTH(c);
-    switch (c) {
-      case u'ü': case u'ǖ': case u'ǘ': case u'ǚ': case u'ǜ':
-      case u'Ü': case u'Ǖ': case u'Ǘ': case u'Ǚ': case u'Ǜ':
-        text.append(static_cast<UChar32>(u'v'));
-        break;
-      case 0x0308:  // a combining diaeresis after u
-        if (text.length() > 0 && (text.charAt(text.length() - 1) == u'u' ||
-                                  text.charAt(text.length() - 1) == u'U'))
-          text.setCharAt(text.length() - 1, u'v');
-        break;
-      default:
-        text.append(c);
-    }
-  }
-  toAscii->transliterate(text);
-  std::string out;
-  for (int32_t i = 0; i < text.length(); ++i) {
-    const char16_t c = text.charAt(i);
-    if (c >= u'a' && c <= u'z') out += static_cast<char>(c);
-    else if (c >= u'A' && c <= u'Z') out += static_cast<char>(c - u'A' + u'a');
-  }
-  return out;
-}
-
-CharTransform& toLatin() {
-  static CharTransform transform("Han-Latin");
-  return transform;
 }
 
 }  // namespace
@@ -269,13 +167,21 @@ std::string DigitsToCapitals(std::string_view gbk, bool amountStyle, bool simpli
   return out;
 }
 
-std::string ToSimplified(std::string_view gbk) { return mapChars(gbk, toSimplified()); }
-std::string ToTraditional(std::string_view gbk) { return mapChars(gbk, toTraditional()); }
+std::string ToSimplified(std::string_view gbk) {
+  return mapChars(gbk, tables::kToSimplified, tables::kToSimplifiedCount);
+}
+std::string ToTraditional(std::string_view gbk) {
+  return mapChars(gbk, tables::kToTraditional, tables::kToTraditionalCount);
+}
 
 std::string PinyinOf(std::string_view gbkChar) {
   if (gbkChar.size() != 2 || static_cast<unsigned char>(gbkChar[0]) <= 0x80) return {};
-  return toLatin().Apply(static_cast<unsigned char>(gbkChar[0]),
-                         static_cast<unsigned char>(gbkChar[1]), readingOf);
+  const auto lead = static_cast<unsigned char>(gbkChar[0]);
+  const auto trail = static_cast<unsigned char>(gbkChar[1]);
+  if (lead > 0xFE || trail < 0x40 || trail > 0xFE) return {};
+  const std::uint16_t syllable = tables::kPinyin[tables::TwoByteIndex(lead, trail)];
+  if (syllable == 0) return {};
+  return tables::kPinyinSyllables[syllable - 1];
 }
 
 }  // namespace corvanel::platform

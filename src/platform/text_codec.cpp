@@ -1,44 +1,121 @@
 #include "platform/text_codec.h"
 
-#include <unicode/ucnv.h>
+#include "platform/tables/gb18030.h"
+#include "platform/tables/text_tables.h"
 
-#include <array>
+#include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace corvanel::platform {
+namespace gb18030 {
 namespace {
 
-struct ConverterCloser {
-  void operator()(UConverter* c) const { ucnv_close(c); }
+// The reverse lookups, built once from the tables: the two-byte code of each BMP code
+// point, and the four-byte ranges ordered by code point.
+struct Reverse {
+  std::vector<std::uint16_t> twoByte = std::vector<std::uint16_t>(0x10000, 0);
+  std::vector<tables::FourByteRange> byCodePoint;
+
+  Reverse() {
+    for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
+      for (unsigned trail = 0x40; trail <= 0xFE; ++trail)
+        if (const std::uint16_t c = tables::kTwoByteToUnicode[tables::TwoByteIndex(lead, trail)])
+          twoByte[c] = static_cast<std::uint16_t>(lead << 8 | trail);
+    byCodePoint.assign(tables::kFourByteRanges, tables::kFourByteRanges + tables::kFourByteRangeCount);
+    std::sort(byCodePoint.begin(), byCodePoint.end(),
+              [](const auto& a, const auto& b) { return a.codePoint < b.codePoint; });
+  }
 };
-using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
 
-// One converter per thread: ICU converters carry state and are not shareable.
-UConverter* gb18030() {
-  thread_local ConverterPtr converter = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    ConverterPtr c(ucnv_open("GB18030", &status));
-    if (U_FAILURE(status)) return ConverterPtr{};
-    ucnv_setToUCallBack(c.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    ucnv_setFromUCallBack(c.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    return c;
-  }();
-  return converter.get();
+const Reverse& reverse() {
+  static const Reverse r;
+  return r;
 }
 
-UConverter* utf8() {
-  thread_local ConverterPtr converter = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    ConverterPtr c(ucnv_open("UTF-8", &status));
-    if (U_FAILURE(status)) return ConverterPtr{};
-    ucnv_setToUCallBack(c.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    ucnv_setFromUCallBack(c.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    return c;
-  }();
-  return converter.get();
+bool isDigitByte(unsigned char b) { return b >= 0x30 && b <= 0x39; }
+bool isLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+
+void appendFourBytes(std::uint32_t linear, std::string& out) {
+  const auto b4 = linear % 10;
+  linear /= 10;
+  const auto b3 = linear % 126;
+  linear /= 126;
+  const auto b2 = linear % 10;
+  const auto b1 = linear / 10;
+  out += static_cast<char>(0x81 + b1);
+  out += static_cast<char>(0x30 + b2);
+  out += static_cast<char>(0x81 + b3);
+  out += static_cast<char>(0x30 + b4);
 }
+
+}  // namespace
+
+std::optional<char32_t> DecodeNext(std::string_view text, std::size_t& pos) {
+  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char b = at(pos);
+  if (b < 0x80) {
+    ++pos;
+    return b;
+  }
+  if (!isLeadByte(b) || pos + 1 >= text.size()) return std::nullopt;
+  const unsigned char second = at(pos + 1);
+  if (isDigitByte(second)) {
+    if (pos + 3 >= text.size() || !isLeadByte(at(pos + 2)) || !isDigitByte(at(pos + 3))) return std::nullopt;
+    const std::uint32_t linear = ((b - 0x81u) * 10 + (second - 0x30u)) * 1260 +
+                                 (at(pos + 2) - 0x81u) * 10 + (at(pos + 3) - 0x30u);
+    char32_t c = 0;
+    if (linear >= tables::kSupplementaryLinear) {
+      const std::uint32_t offset = linear - tables::kSupplementaryLinear;
+      if (offset >= 0x100000) return std::nullopt;
+      c = 0x10000 + offset;
+    } else {
+      const auto* end = tables::kFourByteRanges + tables::kFourByteRangeCount;
+      const auto* it = std::upper_bound(tables::kFourByteRanges, end, linear,
+                                        [](std::uint32_t l, const auto& r) { return l < r.linear; });
+      if (it == tables::kFourByteRanges) return std::nullopt;
+      --it;
+      if (linear - it->linear >= it->length) return std::nullopt;
+      c = it->codePoint + (linear - it->linear);
+    }
+    pos += 4;
+    return c;
+  }
+  if (second < 0x40 || second > 0xFE) return std::nullopt;
+  const std::uint16_t c = tables::kTwoByteToUnicode[tables::TwoByteIndex(b, second)];
+  if (c == 0) return std::nullopt;
+  pos += 2;
+  return c;
+}
+
+bool AppendEncoded(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+    return true;
+  }
+  if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return false;
+  if (c >= 0x10000) {
+    appendFourBytes(tables::kSupplementaryLinear + (c - 0x10000), out);
+    return true;
+  }
+  const Reverse& r = reverse();
+  if (const std::uint16_t code = r.twoByte[c]) {
+    out += static_cast<char>(code >> 8);
+    out += static_cast<char>(code & 0xFF);
+    return true;
+  }
+  const auto it = std::upper_bound(r.byCodePoint.begin(), r.byCodePoint.end(), static_cast<std::uint32_t>(c),
+                                   [](std::uint32_t v, const auto& range) { return v < range.codePoint; });
+  if (it == r.byCodePoint.begin()) return false;
+  const auto& range = *(it - 1);
+  if (c - range.codePoint >= range.length) return false;
+  appendFourBytes(range.linear + (c - range.codePoint), out);
+  return true;
+}
+
+}  // namespace gb18030
+
+namespace {
 
 bool isAscii(std::string_view s) {
   for (unsigned char c : s)
@@ -46,166 +123,77 @@ bool isAscii(std::string_view s) {
   return true;
 }
 
-std::optional<std::string> convert(UConverter* to, UConverter* from, std::string_view in) {
-  if (!to || !from) return std::nullopt;
-  ucnv_reset(to);
-  ucnv_reset(from);
-  std::string out;
-  out.resize(in.size() * 2 + 16);
-  for (;;) {
-    UErrorCode status = U_ZERO_ERROR;
-    char* target = out.data();
-    const char* source = in.data();
-    ucnv_convertEx(to, from, &target, out.data() + out.size(), &source, in.data() + in.size(),
-                   nullptr, nullptr, nullptr, nullptr, true, true, &status);
-    if (status == U_BUFFER_OVERFLOW_ERROR) {
-      out.resize(out.size() * 2);
-      ucnv_reset(to);
-      ucnv_reset(from);
-      continue;
-    }
-    if (U_FAILURE(status)) return std::nullopt;
-    out.resize(static_cast<std::size_t>(target - out.data()));
-    return out;
+void appendUtf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
 
-// The two-byte characters in both directions, built once from the converter itself, so
-// that the common case (ASCII and two-byte characters) needs no converter call. Anything
-// else (four-byte sequences, bad bytes) goes through the converter.
-struct Tables {
-  static constexpr int kTrails = 0xFF - 0x40;  // trail bytes 0x40..0xFE
-  // UTF-8 of lead/trail pair (lead 0x81..0xFE); length 0 when the pair is no character.
-  std::array<std::array<char, 3>, 126 * kTrails> utf8{};
-  std::array<std::uint8_t, 126 * kTrails> length{};
-  // Two-byte GBK code (lead << 8 | trail) of each BMP code point; 0 when none.
-  std::vector<std::uint16_t> fromUnicode = std::vector<std::uint16_t>(0x10000, 0);
-
-  Tables() {
-    UConverter* conv = gb18030();
-    if (!conv) return;
-    for (int lead = 0x81; lead <= 0xFE; ++lead) {
-      for (int trail = 0x40; trail <= 0xFE; ++trail) {
-        const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-        UChar out[4];
-        UErrorCode status = U_ZERO_ERROR;
-        ucnv_reset(conv);
-        const int32_t n = ucnv_toUChars(conv, out, 4, pair, 2, &status);
-        if (U_FAILURE(status) || n != 1 || U16_IS_SURROGATE(out[0]) || out[0] < 0x80) continue;
-        const UChar c = out[0];
-        // The character must convert back to the same pair.
-        char back[8];
-        status = U_ZERO_ERROR;
-        ucnv_reset(conv);
-        const int32_t m = ucnv_fromUChars(conv, back, sizeof back, out, 1, &status);
-        if (U_FAILURE(status) || m != 2 || back[0] != pair[0] || back[1] != pair[1]) continue;
-        const std::size_t index = static_cast<std::size_t>((lead - 0x81) * kTrails + (trail - 0x40));
-        auto& u = utf8[index];
-        if (c < 0x800) {
-          u[0] = static_cast<char>(0xC0 | (c >> 6));
-          u[1] = static_cast<char>(0x80 | (c & 0x3F));
-          length[index] = 2;
-        } else {
-          u[0] = static_cast<char>(0xE0 | (c >> 12));
-          u[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-          u[2] = static_cast<char>(0x80 | (c & 0x3F));
-          length[index] = 3;
-        }
-        fromUnicode[c] = static_cast<std::uint16_t>(lead << 8 | trail);
-      }
-    }
-    ucnv_reset(conv);
+// The code point of the well-formed UTF-8 sequence at `pos` (no overlong forms, no
+// surrogates, nothing beyond U+10FFFF), advancing `pos`.
+std::optional<char32_t> nextUtf8(std::string_view in, std::size_t& pos) {
+  const auto b = static_cast<unsigned char>(in[pos]);
+  std::size_t length;
+  char32_t c;
+  char32_t minimum;
+  if (b < 0x80) {
+    ++pos;
+    return b;
+  } else if ((b & 0xE0) == 0xC0) {
+    length = 2, c = b & 0x1Fu, minimum = 0x80;
+  } else if ((b & 0xF0) == 0xE0) {
+    length = 3, c = b & 0x0Fu, minimum = 0x800;
+  } else if ((b & 0xF8) == 0xF0) {
+    length = 4, c = b & 0x07u, minimum = 0x10000;
+  } else {
+    return std::nullopt;
   }
-};
-
-const Tables& tables() {
-  static const Tables t;
-  return t;
-}
-
-// GBK -> UTF-8 through the table; false when the text needs the converter.
-bool tableGbkToUtf8(std::string_view in, std::string& out) {
-  const Tables& t = tables();
-  out.clear();
-  out.reserve(in.size() + in.size() / 2);
-  for (std::size_t i = 0; i < in.size();) {
-    const auto b = static_cast<unsigned char>(in[i]);
-    if (b < 0x80) {
-      std::size_t end = i + 1;
-      while (end < in.size() && static_cast<unsigned char>(in[end]) < 0x80) ++end;
-      out.append(in.data() + i, end - i);
-      i = end;
-      continue;
-    }
-    if (b == 0x80 || b == 0xFF || i + 1 >= in.size()) return false;
-    const auto trail = static_cast<unsigned char>(in[i + 1]);
-    if (trail < 0x40 || trail > 0xFE) return false;
-    const std::size_t index = static_cast<std::size_t>((b - 0x81) * Tables::kTrails + (trail - 0x40));
-    const int len = t.length[index];
-    if (len == 0) return false;
-    out.append(t.utf8[index].data(), static_cast<std::size_t>(len));
-    i += 2;
+  if (pos + length > in.size()) return std::nullopt;
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(in[pos + i]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    c = c << 6 | (next & 0x3Fu);
   }
-  return true;
-}
-
-// UTF-8 -> GBK through the table; false when the text needs the converter.
-bool tableUtf8ToGbk(std::string_view in, std::string& out) {
-  const Tables& t = tables();
-  out.clear();
-  out.reserve(in.size());
-  for (std::size_t i = 0; i < in.size();) {
-    const auto b = static_cast<unsigned char>(in[i]);
-    if (b < 0x80) {
-      out += static_cast<char>(b);
-      ++i;
-      continue;
-    }
-    std::uint32_t c;
-    if ((b & 0xE0) == 0xC0 && i + 1 < in.size()) {
-      const auto b1 = static_cast<unsigned char>(in[i + 1]);
-      if ((b1 & 0xC0) != 0x80) return false;
-      c = (b & 0x1Fu) << 6 | (b1 & 0x3Fu);
-      if (c < 0x80) return false;
-      i += 2;
-    } else if ((b & 0xF0) == 0xE0 && i + 2 < in.size()) {
-      const auto b1 = static_cast<unsigned char>(in[i + 1]);
-      const auto b2 = static_cast<unsigned char>(in[i + 2]);
-      if ((b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) return false;
-      c = (b & 0x0Fu) << 12 | (b1 & 0x3Fu) << 6 | (b2 & 0x3Fu);
-      if (c < 0x800) return false;
-      i += 3;
-    } else {
-      return false;
-    }
-    const std::uint16_t code = t.fromUnicode[c];
-    if (code == 0) return false;
-    out += static_cast<char>(code >> 8);
-    out += static_cast<char>(code & 0xFF);
-  }
-  return true;
+  if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+  pos += length;
+  return c;
 }
 
 }  // namespace
 
 std::optional<std::string> Utf8ToGbk(std::string_view text) {
   if (isAscii(text)) return std::string(text);
-  if (std::string out; tableUtf8ToGbk(text, out)) return out;
-  auto gbk = convert(gb18030(), utf8(), text);
-  if (!gbk) return std::nullopt;
-  auto back = convert(utf8(), gb18030(), *gbk);
-  if (!back || *back != text) return std::nullopt;
-  return gbk;
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = nextUtf8(text, i);
+    if (!c || !gb18030::AppendEncoded(*c, out)) return std::nullopt;
+  }
+  return out;
 }
 
 std::optional<std::string> GbkToUtf8(std::string_view gbk) {
   if (isAscii(gbk)) return std::string(gbk);
-  if (std::string out; tableGbkToUtf8(gbk, out)) return out;
-  auto text = convert(utf8(), gb18030(), gbk);
-  if (!text) return std::nullopt;
-  auto back = convert(gb18030(), utf8(), *text);
-  if (!back || *back != gbk) return std::nullopt;
-  return text;
+  std::string out;
+  out.reserve(gbk.size() + gbk.size() / 2);
+  for (std::size_t i = 0; i < gbk.size();) {
+    const auto c = gb18030::DecodeNext(gbk, i);
+    if (!c) return std::nullopt;
+    appendUtf8(*c, out);
+  }
+  return out;
 }
 
 std::string Gbk(std::string_view utf8Literal) {
@@ -214,33 +202,19 @@ std::string Gbk(std::string_view utf8Literal) {
 }
 
 std::string GbkToUtf8Lossy(std::string_view gbk) {
-  if (auto text = GbkToUtf8(gbk)) return *text;
-  // Convert character by character so that only the bad bytes are escaped.
   std::string out;
-  std::size_t i = 0;
   static const char* hex = "0123456789ABCDEF";
-  auto escape = [&](unsigned char c) {
-    out += "\\x";
-    out += hex[c >> 4];
-    out += hex[c & 15];
-  };
-  while (i < gbk.size()) {
-    unsigned char c = static_cast<unsigned char>(gbk[i]);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-      ++i;
+  for (std::size_t i = 0; i < gbk.size();) {
+    if (const auto c = gb18030::DecodeNext(gbk, i)) {
+      appendUtf8(*c, out);
       continue;
     }
-    std::size_t len = 2;
-    if (i + 3 < gbk.size() && gbk[i + 1] >= '0' && gbk[i + 1] <= '9') len = 4;
-    if (i + len > gbk.size()) len = gbk.size() - i;
-    if (auto piece = GbkToUtf8(gbk.substr(i, len)); piece && len > 1) {
-      out += *piece;
-      i += len;
-    } else {
-      escape(c);  // the bad byte only; what follows may still be readable
-      ++i;
-    }
+    // The bad byte only; what follows may still be readable.
+    const auto b = static_cast<unsigned char>(gbk[i]);
+    out += "\\x";
+    out += hex[b >> 4];
+    out += hex[b & 15];
+    ++i;
   }
   return out;
 }

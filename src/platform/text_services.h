@@ -1,5 +1,5 @@
 // Chinese text services on GBK text: width forms, capital numerals, simplified and
-// traditional characters, pinyin. Implemented with ICU.
+// traditional characters, pinyin. From the compiled-in tables (platform/tables).
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "run/journal.h"
 
 #include "platform/native_file.h"
+#include "platform/user_folders.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -64,13 +65,7 @@ ChangeKind kindOf(const UndoRecord& r) {
 
 }  // namespace
 
-std::string DefaultJournalPath() {
-  std::filesystem::path base;
-  if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state) base = state;
-  else if (const char* home = std::getenv("HOME"); home && *home) base = std::filesystem::path(home) / ".local/state";
-  else base = std::filesystem::temp_directory_path();
-  return (base / "corvanel" / "journal").string();
-}
+std::string DefaultJournalPath() { return platform::UserStateFolder() + "/corvanel/journal"; }
 
 std::optional<Journal> ReadJournal(const std::string& nativePath) {
   const auto content = platform::ReadNativeFile(nativePath);

@@ -15,7 +15,8 @@ struct Journal {
   UndoLog records;
 };
 
-// The default place: $XDG_STATE_HOME/corvanel/journal, else ~/.local/state/corvanel/journal.
+// The default place: corvanel/journal in the user state folder ($XDG_STATE_HOME, else
+// ~/.local/state; %LOCALAPPDATA% on Windows).
 std::string DefaultJournalPath();
 
 // No value when the file is missing or unreadable or malformed (an empty journal).

@@ -92,6 +92,10 @@ std::string MainWindow::DefaultSettingsPath() {
 MainWindow::MainWindow(Options options, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)), settings_(options_.settingsPath) {
   InstallChineseTranslations();
+  // The program ends through an accepted exit only (exitProgram), which first stops the
+  // worker: the last window closing (a question box, the main window hidden to the tray)
+  // must not end the event loop behind its back.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
   setWindowTitle(QString::fromUtf8(kProgramTitle));
   setWindowIcon(makeWindowIcon());
   center_ = new NotificationCenter(this);
@@ -763,6 +767,8 @@ void MainWindow::openAddress(const std::string& gbkTarget) {
 // --- Operations -----------------------------------------------------------------------
 
 bool MainWindow::startOperation(std::function<void()> work) {
+  // Once the exit is accepted nothing new starts, whatever is still queued.
+  if (exiting_) return false;
   if (!ws_->control.TryBeginOperation()) {
     center_->TrayBalloon(Gbk("操作错误"), Gbk("另一项操作正在进行，请等待其完成或停止它。"),
                          static_cast<int>(BalloonIcon::Warning));

@@ -131,6 +131,7 @@ TEST(CaseRefusal, NoConversionChosen) {
 }
 
 TEST(CaseCli, LowerCaseIsARealRename) {
+  if (test::RunningUnderWine()) GTEST_SKIP() << "Wine does not rename a file when only the letter case changes";
   TempDir dir;
   const std::string file = dir.write("in/ABC.TXT");
   const auto r = RunCli({"rename", "--journal", dir.path() + "/journal", "--panel", "大小写", "--set",

@@ -118,6 +118,7 @@ TEST(OtherCli, NameFromALineOfText) {
 }
 
 TEST(OtherCli, NameFromAPageTitleAndOnlyFilesOfTheMode) {
+  if (test::RunningUnderWine()) GTEST_SKIP() << "Wine does not rename a file when only the letter case changes (old.htm -> Old.htm)";
   TempDir dir;
   dir.mkdir("in");
   // Page and text files hold GBK text; their bytes are taken as they are.
@@ -132,6 +133,9 @@ TEST(OtherCli, NameFromAPageTitleAndOnlyFilesOfTheMode) {
 }
 
 TEST(OtherCli, UnreadableFileGivesAnEmptyName) {
+#ifdef _WIN32
+  GTEST_SKIP() << "named pipes and dangling symbolic links made with mkfifo/symlink are POSIX";
+#else
   TempDir dir;
   dir.mkdir("in");
   ASSERT_EQ(::mkfifo((dir.path() + "/in/pipe.txt").c_str(), 0600), 0);
@@ -145,6 +149,7 @@ TEST(OtherCli, UnreadableFileGivesAnEmptyName) {
   const auto rename = RunCli(cli("rename", dir.path() + "/journal", {}, dir.path() + "/in"));
   EXPECT_EQ(rename.status, 0) << rename.err;
   EXPECT_EQ(dir.list("in"), (std::vector<std::string>{"gone.txt", "pipe.txt", "up.txt"}));
+#endif
 }
 
 TEST(OtherCli, NameWithAPathSeparatorFailsAndMovesNothing) {

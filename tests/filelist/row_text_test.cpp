@@ -51,7 +51,14 @@ TEST(RowText, SplitRowPath) {
   EXPECT_TRUE(SplitRowPath("/a/", dir, name));
   EXPECT_EQ(dir, "/a/");
   EXPECT_EQ(name, "unchanged");
+  EXPECT_TRUE(SplitRowPath(G("C:/乗/淺水灣文件.txt"), dir, name));  // 乗 and 淺 end in 0x5C
+  EXPECT_EQ(dir, G("C:/乗/"));
+  EXPECT_EQ(name, G("淺水灣文件.txt"));
+  EXPECT_TRUE(SplitRowPath(G("/a/淺"), dir, name));
+  EXPECT_EQ(dir, "/a/");
+  EXPECT_EQ(name, G("淺"));
   EXPECT_FALSE(SplitRowPath("relative/x", dir, name));
+  EXPECT_FALSE(SplitRowPath("C:relative", dir, name));
   EXPECT_FALSE(SplitRowPath("", dir, name));
 }
 

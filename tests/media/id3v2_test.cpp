@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -285,6 +287,9 @@ TEST_F(Id3v2File, RefusedWritesLeaveTheFile) {
 
 // The file-size limit makes the new copy fail part way, as a full disk would.
 TEST_F(Id3v2File, WriteFailingPartWayLeavesTheOriginalWhole) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the file-size limit (setrlimit) that makes the write fail part way is POSIX";
+#else
   const std::string original = kThreeByteTitleTag + test::Audio(256 * 1024);
   dir.write("a.mp3", original);
   rlimit saved{};
@@ -302,9 +307,13 @@ TEST_F(Id3v2File, WriteFailingPartWayLeavesTheOriginalWhole) {
   EXPECT_EQ(dir.read("a.mp3"), original);
   EXPECT_EQ(dir.list(), std::vector<std::string>{"a.mp3"});
   ASSERT_TRUE(WriteId3v2(gbkPath("a.mp3"), f));  // without the limit it goes through
+#endif
 }
 
 TEST_F(Id3v2File, ThroughASymbolicLinkTheTargetGetsTheTag) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links need a privilege on Windows and are not made by Wine";
+#endif
   dir.write("real.mp3", test::Audio(100));
   fs::create_symlink("real.mp3", fs::path(dir.path()) / "link.mp3");
   Id3v2Fields f;
@@ -315,6 +324,9 @@ TEST_F(Id3v2File, ThroughASymbolicLinkTheTargetGetsTheTag) {
 }
 
 TEST_F(Id3v2File, ModeBitsCarryOver) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX permission bits; Windows carries the attribute word instead";
+#endif
   dir.write("a.mp3", test::Audio(100));
   const fs::path p = fs::path(dir.path()) / "a.mp3";
   fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);

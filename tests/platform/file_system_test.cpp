@@ -4,9 +4,15 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
+#ifndef _WIN32
 #include <sys/xattr.h>
+#endif
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -18,9 +24,11 @@ using corvanel::test::TempDir;
 
 namespace {
 
+#ifndef _WIN32
 bool xattrsSupported(const std::string& file) {
   return ::setxattr(file.c_str(), "user.probe", "1", 1, 0) == 0;
 }
+#endif
 
 }  // namespace
 
@@ -38,6 +46,9 @@ TEST(FileSystem, RenameNeverReplacesAnExistingFile) {
 }
 
 TEST(FileSystem, AttributeWords) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX stand-ins: owner write permission and dot names; Windows attributes are covered by FileSystemWin32 tests";
+#else
   TempDir dir;
   const std::string d = dir.gbkFolder();
   dir.write("plain.txt");
@@ -62,9 +73,13 @@ TEST(FileSystem, AttributeWords) {
   EXPECT_EQ(ReadAttributes(d + ".hidden"), kAttrHidden);
   char value[16];
   EXPECT_LT(::getxattr((dir.path() + "/.hidden").c_str(), "user.DOSATTRIB", value, sizeof value), 0);
+#endif
 }
 
 TEST(FileSystem, DosBitsLiveInTheExtendedAttribute) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the user.DOSATTRIB extended attribute is the POSIX stand-in for attributes";
+#else
   TempDir dir;
   const std::string file = dir.write("x.txt");
   if (!xattrsSupported(file)) GTEST_SKIP() << "no user extended attributes here";
@@ -76,9 +91,13 @@ TEST(FileSystem, DosBitsLiveInTheExtendedAttribute) {
   EXPECT_STREQ(value, "0x20");
   ASSERT_TRUE(SetAttributes(path, kAttrHidden | kAttrSystem));
   EXPECT_EQ(ReadAttributes(path), kAttrHidden | kAttrSystem);
+#endif
 }
 
 TEST(FileSystem, TimesNeedAFileThatOpensForReadingAndWriting) {
+#ifdef _WIN32
+  GTEST_SKIP() << "read-only through chmod is POSIX; see FileSystemWin32";
+#else
   TempDir dir;
   const std::string d = dir.gbkFolder();
   dir.write("f.txt");
@@ -93,6 +112,7 @@ TEST(FileSystem, TimesNeedAFileThatOpensForReadingAndWriting) {
   EXPECT_FALSE(ReadFileTimes(d + "ro.txt", times));
   EXPECT_TRUE(times[0].isZero() && times[1].isZero() && times[2].isZero());
   EXPECT_FALSE(SetFileTimes(d + "ro.txt", {}));
+#endif
 }
 
 TEST(FileSystem, SetFileTimesWritesAccessAndModificationAndKeepsInvalidOnes) {
@@ -117,6 +137,13 @@ TEST(FileSystem, SetFileTimesWritesAccessAndModificationAndKeepsInvalidOnes) {
   FileTimes again;
   ASSERT_TRUE(ReadFileTimes(path, again));
   EXPECT_EQ(again, after);
+#ifdef _WIN32
+  // The creation time is set like the others.
+  if (corvanel::test::RunningUnderWine()) GTEST_SKIP() << "Wine does not set creation times";
+  ASSERT_TRUE(SetFileTimes(path, {t, after[1], after[2]}));
+  ASSERT_TRUE(ReadFileTimes(path, again));
+  EXPECT_EQ(again[0], t);
+#else
   // The birth time cannot be set: asking for another one is a failure, not a silent success.
   // Nothing else is changed by such a request either.
   FileTimeValue birth = after[0].isZero() ? t : after[0];
@@ -124,9 +151,16 @@ TEST(FileSystem, SetFileTimesWritesAccessAndModificationAndKeepsInvalidOnes) {
   EXPECT_FALSE(SetFileTimes(path, {birth, after[1], FileTimeValue{2001, 2, 5, 2, 3, 4, 5, 6}}));
   ASSERT_TRUE(ReadFileTimes(path, again));
   EXPECT_EQ(again, after);
+  if (!after[0].isZero()) {
+    EXPECT_FALSE(SetFileTimes(path, {t, after[1], after[2]}));
+  }
+#endif
 }
 
 TEST(FileSystem, EnumerationSkipsAndReportsNamesThatDoNotConvert) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows names are UTF-16: a name with bytes that are not UTF-8 cannot be made";
+#else
   TempDir dir;
   dir.write("good.txt");
   dir.write("中文.txt");
@@ -145,6 +179,7 @@ TEST(FileSystem, EnumerationSkipsAndReportsNamesThatDoNotConvert) {
   EXPECT_EQ(bad[0], "bad\xFF.txt");
   // Stopping from the callback ends the walk with false.
   EXPECT_FALSE(EnumerateFolder(dir.gbkFolder(), [](const FolderEntry&) { return false; }));
+#endif
 }
 
 TEST(FileSystem, ReadsAreBounded) {

@@ -1,3 +1,6 @@
+// The name order is the POSIX stand-in for NTFS listing order; Windows lists folders in
+// that order itself.
+#ifndef _WIN32
 #include "platform/file_system.h"
 #include "platform/name_order.h"
 
@@ -51,3 +54,4 @@ TEST(NameOrder, ComparesSixteenBitUnitsNotCodePoints) {
     EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.a << " vs " << c.b;
   }
 }
+#endif  // _WIN32

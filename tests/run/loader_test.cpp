@@ -126,6 +126,9 @@ TEST(Loader, AnExistingUndoLogIsGuardedByAQuestion) {
 }
 
 TEST(Loader, NamesThatDoNotConvertAreSkippedCountedAndReported) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows names are UTF-16: a name with bytes that are not UTF-8 cannot be made";
+#endif
   TempDir dir;
   dir.write("good.txt");
   dir.write("bad\xFF.txt");

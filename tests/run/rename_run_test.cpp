@@ -5,6 +5,7 @@
 #include "run/loader.h"
 #include "run/panel_registry.h"
 #include "support/run_fixture.h"
+#include "run/undo.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,58 @@ TEST(SplitFileName, SplitsAtTheLastDot) {
       EXPECT_EQ(ext, c.ext) << c.name;
     }
   }
+}
+
+// 乗 is 81 5C and 淺 9C 5C: their second byte is "\\"; 亅 is 81 7C, a "|". Only whole
+// characters count as separators or forbidden characters.
+TEST(Names, SeparatorAndForbiddenCharactersAreWholeCharacters) {
+  std::string main, ext;
+  ASSERT_TRUE(SplitFileName(G("乗車文件.txt"), main, ext));
+  EXPECT_EQ(main, G("乗車文件"));
+  EXPECT_EQ(ext, "txt");
+  ASSERT_TRUE(SplitFileName(G("目录/淺水灣文件.txt"), main, ext));
+  EXPECT_EQ(main, G("淺水灣文件"));
+  EXPECT_EQ(FindLastSeparator(G("/甲/淺")), 3u);
+  EXPECT_EQ(FindLastSeparator(G("淺")), std::string_view::npos);
+
+#ifdef _WIN32
+  const bool forbiddenHere = true;
+#else
+  const bool forbiddenHere = false;
+#endif
+  struct Case {
+    const char* name;
+    bool unsafe;
+  };
+  const Case cases[] = {
+      {"乗車文件.txt", false}, {"淺水灣文件.txt", false}, {"亅.txt", false},
+      {"a/b.txt", true},      {"..", true},            {"", true},
+      {"a\\b.txt", forbiddenHere}, {"a|b", forbiddenHere}, {"a:b", forbiddenHere},
+      {"a*b", forbiddenHere},   {"a?b", forbiddenHere},   {"a\"b", forbiddenHere},
+      {"a<b>", forbiddenHere},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsUnsafeName(G(c.name)), c.unsafe) << c.name;
+  EXPECT_TRUE(IsUnsafeName(std::string("a\0b", 3)));
+}
+
+TEST(RenameRun, NamesWhoseSecondBytesLookLikeSeparatorsRenameAndUndo) {
+  TempDir dir;
+  const std::string names[] = {"乗車文件.txt", "淺水灣文件.txt", "亅文件.txt", "𠀀文件.txt"};
+  for (const auto& name : names) dir.write(name, name);
+  Fixture f;
+  f.load(dir);
+  ASSERT_EQ(f.ws.list.RowCount(), 4);
+  ReplaceSettings s = wholeName(G("文件"), G("档案"));
+  f.replace(RunMode::Rename, s);
+  EXPECT_EQ(f.ws.run.failureCount, 0);
+  for (const auto& name : names) {
+    std::string renamed = name;
+    renamed.replace(renamed.find("文件"), std::string("文件").size(), "档案");
+    EXPECT_FALSE(dir.exists(name)) << name;
+    EXPECT_EQ(dir.read(renamed), name) << renamed;
+  }
+  EXPECT_TRUE(UndoLastRun(f.ws).done);
+  for (const auto& name : names) EXPECT_EQ(dir.read(name), name) << name;
 }
 
 TEST(RenameRun, SummaryTextIsExact) {
@@ -116,6 +169,9 @@ TEST(RenameRun, UnchangedNamesAreNotCountedInRenameModeButAreInPreview) {
 }
 
 TEST(RenameRun, SameNewNameTwiceFailsTheSecondAndKeepsItsContent) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows names ignore letter case: q.txt and Q.txt cannot share a folder";
+#endif
   TempDir dir;
   dir.write("q.txt", "lower");
   dir.write("Q.txt", "upper");
@@ -202,6 +258,9 @@ TEST(RenameRun, FolderNamesAreNotSplitAndEmptyMainNamesAreNotApplied) {
 // A name ending with "." splits into its main name and an empty extension; a rule that
 // leaves the name as it is must not drop the dot.
 TEST(RenameRun, UnchangedNameEndingWithADotIsLeftAlone) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows drops the trailing dot when the fixture creates keep. and notes.";
+#endif
   TempDir dir;
   dir.write("notes.");
   dir.write("keep.");

@@ -8,44 +8,67 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <random>
 #include <sstream>
 #include <stdexcept>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace fs = std::filesystem;
 
 namespace corvanel::test {
+namespace {
+
+// Paths are UTF-8 strings with "/" separators on every system; std::filesystem takes them
+// as char8_t, never through the ANSI code page.
+fs::path native(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+std::string utf8Of(const fs::path& p) {
+  const std::u8string s = p.generic_u8string();
+  return std::string(s.begin(), s.end());
+}
+
+}  // namespace
 
 TempDir::TempDir() {
-  std::string pattern = (fs::temp_directory_path() / "corvanel-test-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path candidate = fs::temp_directory_path() / ("corvanel-test-" + std::to_string(random()));
+    std::error_code ec;
+    if (fs::create_directory(candidate, ec)) {
+      path_ = utf8Of(candidate);
+      return;
+    }
+  }
+  throw std::runtime_error("no temporary folder");
 }
 
 TempDir::~TempDir() {
   std::error_code ec;
   // Read-only folders would stop the removal.
-  for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+  for (auto it = fs::recursive_directory_iterator(native(path_), ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
     fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-  fs::remove_all(path_, ec);
+  fs::remove_all(native(path_), ec);
 }
 
 std::string TempDir::gbkFolder() const { return platform::Gbk(path_) + "/"; }
 
 std::string TempDir::write(const std::string& relative, const std::string& content) const {
-  const fs::path p = fs::path(path_) / relative;
+  const fs::path p = native(path_) / native(relative);
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << content;
-  return p.string();
+  return utf8Of(p);
 }
 
 std::string TempDir::mkdir(const std::string& relative) const {
-  const fs::path p = fs::path(path_) / relative;
+  const fs::path p = native(path_) / native(relative);
   fs::create_directories(p);
-  return p.string();
+  return utf8Of(p);
 }
 
 std::string TempDir::read(const std::string& relative) const {
-  std::ifstream in(fs::path(path_) / relative, std::ios::binary);
+  std::ifstream in(native(path_) / native(relative), std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
@@ -53,12 +76,12 @@ std::string TempDir::read(const std::string& relative) const {
 
 bool TempDir::exists(const std::string& relative) const {
   std::error_code ec;
-  return fs::symlink_status(fs::path(path_) / relative, ec).type() != fs::file_type::not_found;
+  return fs::symlink_status(native(path_) / native(relative), ec).type() != fs::file_type::not_found;
 }
 
 std::vector<std::string> TempDir::list(const std::string& relative) const {
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(fs::path(path_) / relative)) names.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(native(path_) / native(relative))) names.push_back(utf8Of(e.path().filename()));
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -96,6 +119,15 @@ std::string Normalise(std::string text, const TempDir& dir) {
   // A time column: "星期" and the weekday, a separator, then the date and time in units.
   static const std::regex kTime("星期[^ ,\t\"]*[ ,]-?[0-9]+年[0-9]+月[0-9]+日[0-9]+时[0-9]+分[0-9]+秒[0-9]+毫秒");
   return std::regex_replace(text, kTime, "<time>");
+}
+
+bool RunningUnderWine() {
+#ifdef _WIN32
+  const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+#else
+  return false;
+#endif
 }
 
 CliResult RunCli(const std::vector<std::string>& args) {

@@ -45,6 +45,11 @@ struct CliResult {
 // durations are fixed by CORVANEL_FIXED_TICK, which RunCli sets.
 std::string Normalise(std::string text, const TempDir& dir);
 
+// True when the tests run as a Windows program under Wine, which does not emulate a few
+// things (a rename that changes only letter case, setting a creation time); such tests
+// skip with the reason there.
+bool RunningUnderWine();
+
 // Runs corvanel-cli in this process.
 CliResult RunCli(const std::vector<std::string>& args);
 

@@ -1,0 +1,278 @@
+#include "platform/file_system.h"
+
+#include "platform/text_codec.h"
+#include "platform/win32/wide.h"
+
+#include <windows.h>
+
+#include <cwchar>
+
+namespace corvanel::platform {
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr std::uint32_t kKeptBits = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive;
+
+// 100-nanosecond intervals since 1601 <-> the program's time values (UTC).
+FileTimeValue fromFileTime(const FILETIME& ft) {
+  if (ft.dwLowDateTime == 0 && ft.dwHighDateTime == 0) return {};
+  SYSTEMTIME t{};
+  if (!::FileTimeToSystemTime(&ft, &t)) return {};
+  return FileTimeValue{t.wYear, t.wMonth, t.wDayOfWeek, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
+}
+
+bool toFileTime(const FileTimeValue& v, FILETIME& ft) {
+  SYSTEMTIME t{};
+  t.wYear = static_cast<WORD>(v.year);
+  t.wMonth = static_cast<WORD>(v.month);
+  t.wDay = static_cast<WORD>(v.day);
+  t.wHour = static_cast<WORD>(v.hour);
+  t.wMinute = static_cast<WORD>(v.minute);
+  t.wSecond = static_cast<WORD>(v.second);
+  t.wMilliseconds = static_cast<WORD>(v.milliseconds);
+  return ::SystemTimeToFileTime(&t, &ft) != 0;
+}
+
+std::uint64_t toMilliseconds(const FILETIME& ft) {
+  return (static_cast<std::uint64_t>(ft.dwHighDateTime) << 32 | ft.dwLowDateTime) / 10000;
+}
+
+std::uint32_t attributesFrom(DWORD raw) {
+  const std::uint32_t attributes = raw & (kKeptBits | kAttrDirectory);
+  return attributes == 0 ? kAttrNormal : attributes;
+}
+
+bool readData(const std::wstring& wide, WIN32_FILE_ATTRIBUTE_DATA& data) {
+  return ::GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data) != 0;
+}
+
+// A handle for reading and writing, as the times are read and set: never a folder, never a
+// read-only file.
+HANDLE openReadWrite(const std::wstring& wide) {
+  // Checked here as well, so that an administrator's handle does not open a read-only file.
+  const DWORD raw = ::GetFileAttributesW(wide.c_str());
+  if (raw == INVALID_FILE_ATTRIBUTES || (raw & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+    return INVALID_HANDLE_VALUE;
+  return ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+void fillTimes(const FILETIME& created, const FILETIME& accessed, const FILETIME& written, FileTimes& times) {
+  times[0] = fromFileTime(created);
+  times[1] = fromFileTime(accessed);
+  times[2] = fromFileTime(written);
+}
+
+FileIdentity identityOf(const std::wstring& wide) {
+  HANDLE h = ::CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return {};
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool ok = ::GetFileInformationByHandle(h, &info) != 0;
+  ::CloseHandle(h);
+  if (!ok) return {};
+  return FileIdentity{info.dwVolumeSerialNumber,
+                      static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow, true};
+}
+
+}  // namespace
+
+std::optional<std::string> NativePath(std::string_view gbkPath) {
+  auto utf8 = GbkToUtf8(gbkPath);
+  if (!utf8) return std::nullopt;
+  for (auto& c : *utf8)
+    if (c == '/') c = '\\';
+  return utf8;
+}
+
+std::optional<std::string> PathFromNative(std::string_view nativePath) {
+  // "\" is ASCII in UTF-8, so a byte-wise swap touches separators only.
+  std::string utf8(nativePath);
+  for (auto& c : utf8)
+    if (c == '\\') c = '/';
+  return Utf8ToGbk(utf8);
+}
+
+std::optional<std::string> AbsolutePathFromNative(std::string_view nativePath) {
+  const auto wide = win32::Utf8ToWide(nativePath);
+  if (!wide || wide->empty()) return std::nullopt;
+  const DWORD n = ::GetFullPathNameW(wide->c_str(), 0, nullptr, nullptr);
+  if (n == 0) return std::nullopt;
+  std::wstring full(n, L'\0');
+  const DWORD m = ::GetFullPathNameW(wide->c_str(), n, full.data(), nullptr);
+  if (m == 0 || m >= n) return std::nullopt;
+  full.resize(m);
+  while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/')) full.pop_back();
+  return win32::GbkFromWide(full);
+}
+
+std::uint32_t ReadAttributes(std::string_view path) {
+  const auto wide = win32::WidePath(path);
+  if (!wide) return kAttrInvalid;
+  const DWORD raw = ::GetFileAttributesW(wide->c_str());
+  if (raw == INVALID_FILE_ATTRIBUTES) return kAttrInvalid;
+  return attributesFrom(raw);
+}
+
+bool SetAttributes(std::string_view path, std::uint32_t attributes) {
+  const auto wide = win32::WidePath(path);
+  if (!wide) return false;
+  const DWORD raw = ::GetFileAttributesW(wide->c_str());
+  if (raw == INVALID_FILE_ATTRIBUTES) return false;
+  const DWORD wanted = (raw & ~DWORD{kKeptBits | FILE_ATTRIBUTE_NORMAL}) | (attributes & kKeptBits);
+  return ::SetFileAttributesW(wide->c_str(), wanted == 0 ? FILE_ATTRIBUTE_NORMAL : wanted) != 0;
+}
+
+bool ReadFileTimes(std::string_view path, FileTimes& times) {
+  times = FileTimes{};
+  const auto wide = win32::WidePath(path);
+  if (!wide) return false;
+  HANDLE h = openReadWrite(*wide);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  FILETIME created{}, accessed{}, written{};
+  const bool ok = ::GetFileTime(h, &created, &accessed, &written) != 0;
+  ::CloseHandle(h);
+  if (ok) fillTimes(created, accessed, written, times);
+  return ok;
+}
+
+bool SetFileTimes(std::string_view path, std::vector<FileTimeValue> times) {
+  while (times.size() < 3) times.push_back(FileTimeValue{});
+  const auto wide = win32::WidePath(path);
+  if (!wide) return false;
+  FILETIME ft[3]{};
+  const FILETIME* chosen[3]{};
+  for (int i = 0; i < 3; ++i) {
+    const auto index = static_cast<std::size_t>(i);
+    if (!IsValidFileTime(times[index])) continue;
+    if (!toFileTime(times[index], ft[i])) return false;
+    chosen[i] = &ft[i];
+  }
+  HANDLE h = openReadWrite(*wide);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  // A time asked for as it already is needs no change.
+  FILETIME before[3]{};
+  bool ok = ::GetFileTime(h, &before[0], &before[1], &before[2]) != 0;
+  for (int i = 0; ok && i < 3; ++i)
+    if (chosen[i] && toMilliseconds(before[i]) == toMilliseconds(ft[i])) chosen[i] = nullptr;
+  if (ok && (chosen[0] || chosen[1] || chosen[2])) ok = ::SetFileTime(h, chosen[0], chosen[1], chosen[2]) != 0;
+  // A time the system did not take is a failure, never a silent success.
+  FILETIME now[3]{};
+  if (ok) ok = ::GetFileTime(h, &now[0], &now[1], &now[2]) != 0;
+  for (int i = 0; ok && i < 3; ++i)
+    if (chosen[i] && toMilliseconds(now[i]) != toMilliseconds(ft[i])) ok = false;
+  ::CloseHandle(h);
+  return ok;
+}
+
+PathFacts ReadPathFacts(std::string_view path) {
+  PathFacts facts;
+  const auto wide = win32::WidePath(path);
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!wide || !readData(*wide, data)) return facts;
+  facts.attributes = attributesFrom(data.dwFileAttributes);
+  const bool folder = data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+  facts.size = folder ? 0 : static_cast<std::int64_t>(static_cast<std::uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow);
+  // The times count only where the open for reading and writing would succeed.
+  if (!folder && !(data.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
+    fillTimes(data.ftCreationTime, data.ftLastAccessTime, data.ftLastWriteTime, facts.times);
+    facts.timesRead = true;
+  }
+  return facts;
+}
+
+FileIdentity ReadIdentity(std::string_view path) {
+  const auto wide = win32::WidePath(path);
+  return wide ? identityOf(*wide) : FileIdentity{};
+}
+
+EntryKind ReadEntryKind(std::string_view path) {
+  const auto wide = win32::WidePath(path);
+  if (!wide) return {};
+  const DWORD raw = ::GetFileAttributesW(wide->c_str());
+  if (raw == INVALID_FILE_ATTRIBUTES) return {};
+  EntryKind kind;
+  kind.readable = true;
+  kind.isFolder = raw & FILE_ATTRIBUTE_DIRECTORY;
+  kind.identity = identityOf(*wide);
+  return kind;
+}
+
+RenameError RenameNoReplace(std::string_view from, std::string_view to) {
+  const auto wideFrom = win32::WidePath(from);
+  const auto wideTo = win32::WidePath(to);
+  if (!wideFrom || !wideTo) return RenameError::InvalidName;
+  // Without MOVEFILE_REPLACE_EXISTING an existing target is never replaced.
+  if (::MoveFileExW(wideFrom->c_str(), wideTo->c_str(), 0)) return RenameError::None;
+  switch (::GetLastError()) {
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS: return RenameError::TargetExists;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return RenameError::SourceMissing;
+    case ERROR_INVALID_NAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_BAD_PATHNAME: return RenameError::InvalidName;
+    default: return RenameError::Other;
+  }
+}
+
+bool PathExists(std::string_view path) { return ReadAttributes(path) != kAttrInvalid; }
+
+bool IsFolder(std::string_view path) {
+  const auto wide = win32::WidePath(path);
+  if (!wide) return false;
+  const DWORD raw = ::GetFileAttributesW(wide->c_str());
+  return raw != INVALID_FILE_ATTRIBUTES && (raw & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::int64_t FileSize(std::string_view path) {
+  const auto wide = win32::WidePath(path);
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!wide || !readData(*wide, data)) return -1;
+  return static_cast<std::int64_t>(static_cast<std::uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow);
+}
+
+bool EnumerateFolder(std::string_view folder, const std::function<bool(const FolderEntry&)>& onEntry,
+                     std::vector<std::string>* unconvertible) {
+  auto wide = win32::WidePath(folder);
+  if (!wide) return true;
+  if (!wide->empty() && wide->back() != L'\\') *wide += L'\\';
+  *wide += L'*';
+  WIN32_FIND_DATAW data{};
+  HANDLE h = ::FindFirstFileExW(wide->c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                FIND_FIRST_EX_LARGE_FETCH);
+  if (h == INVALID_HANDLE_VALUE) return true;
+  bool completed = true;
+  FolderEntry entry;
+  do {
+    const wchar_t* raw = data.cFileName;
+    if (raw[0] == L'.' && (raw[1] == 0 || (raw[1] == L'.' && raw[2] == 0))) continue;
+    const std::wstring_view rawName(raw, std::wcslen(raw));
+    auto utf8 = win32::WideToUtf8(rawName);
+    auto name = utf8 ? Utf8ToGbk(*utf8) : std::nullopt;
+    if (!name) {
+      // A name with a lone surrogate has no UTF-8 form: its UTF-16 units are kept as bytes.
+      if (unconvertible)
+        unconvertible->emplace_back(reinterpret_cast<const char*>(rawName.data()), rawName.size() * sizeof(wchar_t));
+      continue;
+    }
+    entry.name = std::move(*name);
+    entry.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (!onEntry(entry)) {
+      completed = false;
+      break;
+    }
+  } while (::FindNextFileW(h, &data));
+  ::FindClose(h);
+  return completed;
+}
+
+std::optional<std::string> ReadWholeFile(std::string_view path, std::size_t maxBytes) {
+  return ReadFileRange(path, 0, maxBytes);
+}
+
+std::optional<std::string> ReadFilePrefix(std::string_view path, std::size_t count) {
+  return ReadWholeFile(path, count);
+}
+
+}  // namespace corvanel::platform
