@@ -395,9 +395,9 @@ int runUndo(const Options& o, std::ostream& out, std::ostream& err) {
   Output output(out, err, o.json);
   JournalReadError readError{};
   auto journal = ReadJournal(journalPath, &readError);
-  if (readError == JournalReadError::NotRegular) err << "撤销记录不是普通文件: " << journalPath << '\n';
-  else if (readError == JournalReadError::TooLarge) err << "撤销记录过大: " << journalPath << '\n';
-  else if (readError == JournalReadError::NotAJournal) err << "不是撤销记录: " << journalPath << '\n';
+  if (readError == JournalReadError::NotRegular) output.JournalError("撤销记录不是普通文件: " + journalPath);
+  else if (readError == JournalReadError::TooLarge) output.JournalError("撤销记录过大: " + journalPath);
+  else if (readError == JournalReadError::NotAJournal) output.JournalError("不是撤销记录: " + journalPath);
   std::string journalProblem;
   if (journal && journal->truncated)
     journalProblem = "撤销记录不完整：找到 " + std::to_string(journal->records.size()) +

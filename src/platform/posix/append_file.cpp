@@ -47,13 +47,13 @@ std::unique_ptr<AppendFile> AppendFile::Create(const std::string& nativePath, st
   Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
   int why = errno;
   bool ok = fd.ok();
-  if (!ok) error = describe("无法创建", temp, why);
+  if (!ok) error = describe("无法创建", nativePath, why);
   if (ok && !writeAll(fd.get(), head, why)) {
-    error = describe("无法写入", temp, why);
+    error = describe("无法写入", nativePath, why);
     ok = false;
   }
   if (ok && ::fsync(fd.get()) != 0) {
-    error = describe("无法写入", temp, errno);
+    error = describe("无法写入", nativePath, errno);
     ok = false;
   }
   if (ok && ::rename(temp.c_str(), nativePath.c_str()) != 0) {
