@@ -137,7 +137,7 @@ TEST(WriteAheadJournal, ClosedOutputStopsTheRunAndUndoRestoresEveryName) {
 }
 
 // A small file system of its own for the journal, so that its writes run out of room.
-class FullJournalDisk : public ::testing::Test {
+class JournalDisk : public ::testing::Test {
  protected:
   void SetUp() override {
     mount_ = fs::path(dir_.path() + ".mnt");
@@ -158,7 +158,7 @@ class FullJournalDisk : public ::testing::Test {
   bool mounted_ = false;
 };
 
-TEST_F(FullJournalDisk, RunStopsWhenTheJournalIsFullAndUndoRestores) {
+TEST_F(JournalDisk, RunStopsWhenTheJournalIsFullAndUndoRestores) {
   makeFiles(dir_);
   const std::string journal = (mount_ / "journal").string();
   const auto r = RunCli(renameArgs(dir_, journal));
@@ -174,7 +174,7 @@ TEST_F(FullJournalDisk, RunStopsWhenTheJournalIsFullAndUndoRestores) {
   EXPECT_EQ(dir_.list(), originalNames());
 }
 
-TEST_F(FullJournalDisk, JournalThatCannotStartChangesNothingAndLeavesNoStaleJournal) {
+TEST_F(JournalDisk, JournalThatCannotStartChangesNothingAndLeavesNoStaleJournal) {
   dir_.write("a.txt");
   const std::string journal = (mount_ / "journal").string();
   // An older journal, and a disk with no room left.
@@ -194,6 +194,20 @@ TEST_F(FullJournalDisk, JournalThatCannotStartChangesNothingAndLeavesNoStaleJour
   EXPECT_FALSE(fs::exists(journal)) << "the older journal remains";
   EXPECT_EQ(RunCli({"undo", "--journal", journal}).status, 1);
   EXPECT_EQ(dir_.list(), (std::vector<std::string>{"a.dat", "b.txt"}));
+}
+
+TEST_F(JournalDisk, UndoThatCannotRemoveItsJournalSaysSo) {
+  dir_.write("a1.txt");
+  const std::string journal = (mount_ / "journal").string();
+  ASSERT_EQ(RunCli({"rename", "--journal", journal, "--panel", "替换", "--set", "编辑框替换源=1", "--set",
+                    "编辑框替换标=2", dir_.path()})
+                .status,
+            0);
+  ASSERT_EQ(::mount("tmpfs", mount_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=256k"), 0);
+  const auto r = RunCli({"undo", "--journal", journal});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.err, "无法清空撤销记录: " + journal + "\n");
+  EXPECT_EQ(dir_.list(), std::vector<std::string>{"a1.txt"});
 }
 
 TEST(WriteAheadJournal, ForgedRecordsMoveNothing) {
