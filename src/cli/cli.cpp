@@ -237,8 +237,16 @@ class Output {
     hasRefusal_ = true;
     if (!json_) err_ << utf8(r.title) << '\n' << utf8(r.text) << '\n';
   }
-  void Line(const std::string& oldName, const std::string& newName) {
+  // False when standard output can no longer be written (its reader has gone).
+  bool Line(const std::string& oldName, const std::string& newName) {
     if (!json_) out_ << utf8(oldName + " >>> " + newName + "\n");
+    return static_cast<bool>(out_);
+  }
+  // A journal that could not be written or read whole: told on standard error and, for
+  // --json, in `journal_error`.
+  void JournalError(const std::string& text) {
+    journalError_ = text;
+    err_ << text << '\n';
   }
   void Unconvertible(const std::vector<std::string>& names) {
     unconvertible_ = names;
@@ -267,6 +275,8 @@ class Output {
     for (std::size_t i = 0; i < failures.size(); ++i)
       o << (i ? ", " : "") << '"' << (i < reasons.size() ? reasonWord(reasons[i]) : "other") << '"';
     o << "], \"summary\": " << (summary.empty() ? "null" : JsonString(utf8(summary)));
+    if (command == "rename" || command == "undo")
+      o << ", \"journal_error\": " << (journalError_.empty() ? "null" : JsonString(journalError_));
     o << ", \"unconvertible\": [";
     for (std::size_t i = 0; i < unconvertible_.size(); ++i)
       o << (i ? ", " : "") << JsonString(escapedNative(unconvertible_[i]));
@@ -297,6 +307,7 @@ class Output {
   corvanel::Refusal refusal_;
   bool hasRefusal_ = false;
   std::vector<std::string> unconvertible_;
+  std::string journalError_;
 };
 
 struct LoadedPath {
@@ -370,13 +381,36 @@ int tagVersionFrom(const std::vector<std::string>& sets) {
   return settings->Get("单选框标签版本1", version1) && std::get<bool>(version1) ? 1 : 2;
 }
 
+// --journal, else the user's state folder; never a shared temporary folder.
+std::string journalPathFor(const Options& o) {
+  if (!o.journal.empty()) return o.journal;
+  if (auto path = DefaultJournalPath()) return *path;
+  throw UsageError{"未设置 HOME 或 XDG_STATE_HOME，无法确定撤销记录的位置；请用 --journal FILE 指定"};
+}
+
 int runUndo(const Options& o, std::ostream& out, std::ostream& err) {
   const int tagVersion = tagVersionFrom(o.sets);
-  const std::string journalPath = o.journal.empty() ? DefaultJournalPath() : o.journal;
+  const std::string journalPath = journalPathFor(o);
   RecordingNotifier notifier;
   Workspace ws(notifier);
   Output output(out, err, o.json);
-  auto journal = ReadJournal(journalPath);
+  JournalReadError readError{};
+  auto journal = ReadJournal(journalPath, &readError);
+  if (readError == JournalReadError::NotRegular) output.JournalError("撤销记录不是普通文件: " + journalPath);
+  else if (readError == JournalReadError::TooLarge) output.JournalError("撤销记录过大: " + journalPath);
+  else if (readError == JournalReadError::NotAJournal) output.JournalError("不是撤销记录: " + journalPath);
+  std::string journalProblem;
+  if (journal && journal->truncated)
+    journalProblem = "撤销记录不完整：找到 " + std::to_string(journal->records.size()) +
+                     " 条完整记录，其后的内容被截断或无法识别；上次更名没有完成";
+  else if (journal && !journal->complete)
+    journalProblem = "上次更名没有完成：撤销记录中有 " + std::to_string(journal->records.size()) +
+                     " 条记录，没有完成标记";
+  if (journal && !journal->records.empty()) {
+    // A resumed undo knows from this mark that files under their old names were put back.
+    std::string ignored;
+    MarkUndoStarted(journalPath, ignored);
+  }
   if (journal) {
     ws.run.processedCount = journal->processedCount;
     int row = 0;
@@ -392,24 +426,35 @@ int runUndo(const Options& o, std::ostream& out, std::ostream& err) {
   }
   std::vector<std::string> before;
   for (int i = 0; i < ws.list.RowCount(); ++i) before.push_back(ws.list.Text(i, kColName));
-  const UndoResult result = UndoLastRun(ws, tagVersion);
+  const UndoResult result = UndoLastRun(ws, tagVersion, journal && journal->undoStarted);
   if (!result.done) {
     const auto balloons = notifier.Balloons();
     output.Refusal(corvanel::Refusal{balloons.back().title, balloons.back().text});
     output.Finish("undo", false, 0, {}, {}, {}, &ws.list);
     return kExitRefused;
   }
+  std::vector<bool> notMade(before.size());
+  for (int row : result.notMade) notMade[static_cast<std::size_t>(row)] = true;
   for (int i = 0; i < ws.list.RowCount(); ++i) {
     const std::string now = ws.list.Text(i, kColName);
-    if (now != before[static_cast<std::size_t>(i)]) output.Line(before[static_cast<std::size_t>(i)], now);
+    if (now != before[static_cast<std::size_t>(i)] && !notMade[static_cast<std::size_t>(i)])
+      output.Line(before[static_cast<std::size_t>(i)], now);
   }
-  WriteJournal(journalPath, Journal{});
+  bool failed = !result.failures.empty();
+  if (!journalProblem.empty()) {
+    output.JournalError(journalProblem);
+    failed = true;
+  }
+  if (!ClearJournal(journalPath)) {
+    output.JournalError("无法清空撤销记录: " + journalPath);
+    failed = true;
+  }
   output.Finish("undo", true, ws.run.processedCount, result.failures, result.failureReasons, result.summary,
                 &ws.list);
   // The undo summary has no failure part of its own: the records not put back are listed.
   if (!o.json)
     for (const auto& name : result.failures) err << "未能撤销: " << utf8(name) << '\n';
-  return result.failures.empty() ? kExitOk : kExitFailures;
+  return failed ? kExitFailures : kExitOk;
 }
 
 std::string tagsText(const std::string& path) {
@@ -502,7 +547,7 @@ int runListOrRun(const Options& o, std::ostream& out, std::ostream& err) {
   checkRadioGroups(filterBefore.get(), filterSettings.get());
   const auto paths = checkPaths(o.paths);
   const SortChoice sort = o.sort.empty() ? SortChoice{} : parseSort(o.sort);
-  const std::string journalPath = o.journal.empty() ? DefaultJournalPath() : o.journal;
+  const std::string journalPath = o.command == "rename" ? journalPathFor(o) : std::string();
 
   RecordingNotifier notifier;
   Workspace ws(notifier);
@@ -541,24 +586,33 @@ int runListOrRun(const Options& o, std::ostream& out, std::ostream& err) {
   const RunMode mode = o.command == "rename" ? RunMode::Rename : RunMode::Preview;
   std::vector<std::string> failures;
   ws.onProcessed = [&](const std::string& oldName, const std::string& newName, bool ok) {
-    output.Line(oldName, newName);
+    // A closed output stops the run as 停止 does.
+    if (!output.Line(oldName, newName)) ws.control.SetState(RunState::Stopped);
     if (!ok) failures.push_back(oldName);
   };
-  const RunResult result = ExecuteRun(ws, mode, page->page, pageSettings.get());
-  const bool logDiscarded = result.outcome != RunOutcome::EmptyList && result.outcome != RunOutcome::NoPanel;
-  if (mode == RunMode::Rename && logDiscarded) {
-    Journal journal{ws.run.processedCount, ws.undoLog};
-    if (!WriteJournal(journalPath, journal))
-      err << "无法写入撤销记录: " << journalPath << '\n';
+  // A rename that gets past the empty list and the 过滤 page replaces the journal before
+  // anything changes; one that cannot start its journal changes nothing.
+  JournalWriter journal;
+  const bool journaled = mode == RunMode::Rename && ws.list.RowCount() > 0 && page->page != kPageFilter;
+  if (journaled && !journal.Start(journalPath)) {
+    output.JournalError("无法写入撤销记录: " + journal.Error());
+    output.Finish(o.command, false, 0, {}, {}, {}, &ws.list);
+    return kExitFailures;
+  }
+  const RunResult result = ExecuteRun(ws, mode, page->page, pageSettings.get(), journaled ? &journal : nullptr);
+  bool journalFailed = false;
+  if (journaled && !journal.Finish(ws.run.processedCount)) {
+    output.JournalError("无法写入撤销记录: " + journal.Error());
+    journalFailed = true;
   }
   if (result.refusal) output.Refusal(*result.refusal);
   if (result.outcome != RunOutcome::Done) {
     output.Finish(o.command, false, 0, {}, {}, {}, &ws.list);
-    return kExitRefused;
+    return journalFailed ? kExitFailures : kExitRefused;
   }
   output.Finish(o.command, true, ws.run.processedCount, failures, ws.run.failureReasons,
                 notifier.StatusText(), &ws.list);
-  return failures.empty() ? kExitOk : kExitFailures;
+  return failures.empty() && !journalFailed ? kExitOk : kExitFailures;
 }
 
 }  // namespace

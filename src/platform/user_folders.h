@@ -6,8 +6,9 @@
 
 namespace corvanel::platform {
 
-// $XDG_STATE_HOME, else ~/.local/state here; %LOCALAPPDATA% on Windows. The temporary
-// folder when neither is known. No trailing separator.
+// $XDG_STATE_HOME, else ~/.local/state here (absolute values only); %LOCALAPPDATA% on
+// Windows. Empty when neither is known: a shared temporary folder is never offered.
+// No trailing separator.
 std::string UserStateFolder();
 
 }  // namespace corvanel::platform

@@ -68,7 +68,13 @@ bool rowShows(const FileList& list, const UndoRecord& r, const std::string& name
 // The file at `path` is the one the run changed.
 bool sameFile(const UndoRecord& r, const std::string& path) {
   const auto id = platform::ReadIdentity(path);
-  return id.valid && (!r.identity.valid || id == r.identity);
+  return id.valid && r.identity.valid && id == r.identity;
+}
+
+// A name that names an entry of its folder and nothing else.
+bool staysInFolder(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
 }
 
 ChangeResult skippedResult() {
@@ -94,11 +100,19 @@ ChangeResult performRename(const Entry& entry, const std::string& newName, UndoR
   return result;
 }
 
-ChangeResult revertRename(FileList& list, const UndoRecord& r) {
+ChangeResult revertRename(FileList& list, const UndoRecord& r, bool resumed) {
   // Only the file the run renamed, still under the name the run gave it.
   const std::string current = r.directory + r.newName;
-  if (r.newName.empty() || !rowShows(list, r, r.newName) || !sameFile(r, current))
+  if (!rowShows(list, r, r.newName) || !sameFile(r, current)) {
+    if (rowShows(list, r, r.newName) && sameFile(r, r.directory + r.oldName)) {
+      ChangeResult result;
+      result.ok = resumed;
+      result.notMade = !resumed;
+      list.SetText(r.row, kColName, r.oldName);
+      return result;
+    }
     return skippedResult();
+  }
   ChangeResult result;
   const auto error = platform::RenameNoReplace(current, r.directory + r.oldName);
   result.ok = error == platform::RenameError::None;
@@ -111,7 +125,13 @@ ChangeResult revertRename(FileList& list, const UndoRecord& r) {
 
 ChangeResult performAttributes(const std::string& path, const Action& action, UndoRecord& record) {
   record.oldAttributes = action.oldAttributes;
-  return changeInPlace(path, [&] { return platform::SetAttributes(path, action.newAttributes); });
+  ChangeResult result = changeInPlace(path, [&] { return platform::SetAttributes(path, action.newAttributes); });
+  // What failed but is no longer as it was stays recorded for undo, as a failure.
+  if (!result.ok && sameFile(record, path) && platform::ReadAttributes(path) != action.oldAttributes) {
+    result.partial = true;
+    result.reason = FailureReason::Other;
+  }
+  return result;
 }
 
 ChangeResult revertAttributes(FileList& list, const UndoRecord& r, const std::string& path) {
@@ -148,6 +168,24 @@ ChangeResult performTags(const std::string& path, const Action& action, UndoReco
   // Rewriting a tag may put a new copy of the file in place: undo must know that one.
   if (result.ok) record.identity = platform::ReadIdentity(path);
   if (action.oldTagsGiven) record.oldTags = {action.oldTags, TagFields{}};
+  if (!result.ok && action.oldTagsGiven) {
+    const auto now = platform::ReadIdentity(path);
+    bool changed = false;
+    if (action.tagVersion == 1) {
+      Id3v1Fields v1;
+      changed = ReadId3v1(path, v1) != !action.oldTags.id3v1.tagId.empty() ||
+                (!action.oldTags.id3v1.tagId.empty() && !(v1 == action.oldTags.id3v1));
+    } else {
+      Id3v2Fields v2;
+      changed = ReadId3v2(path, v2) != !action.oldTags.id3v2.tagId.empty() ||
+                (!action.oldTags.id3v2.tagId.empty() && !(v2 == action.oldTags.id3v2));
+    }
+    if (now.valid && changed) {
+      record.identity = now;
+      result.partial = true;
+      result.reason = FailureReason::Other;
+    }
+  }
   return result;
 }
 
@@ -176,6 +214,11 @@ ChangeResult PerformChange(const Entry& entry, const Action& action, const std::
   return {};
 }
 
+void ShowOnDisk(FileList& list, int row, const Entry& entry, const Action& action) {
+  if (action.kind == ChangeKind::Attributes)
+    list.SetText(row, kColAttributes, AttributeText(platform::ReadAttributes(entry.Path())));
+}
+
 void ShowChange(FileList& list, int row, const Action& action, const std::string& newName, bool renamed) {
   switch (action.kind) {
     case ChangeKind::Rename:
@@ -194,10 +237,16 @@ void ShowChange(FileList& list, int row, const Action& action, const std::string
   }
 }
 
-ChangeResult RevertChange(FileList& list, const UndoRecord& record, int tagVersion) {
+ChangeResult RevertChange(FileList& list, const UndoRecord& record, int tagVersion, bool resumed) {
   const std::string path = record.directory + record.oldName;
+  // A record never reaches beyond its folder.
+  if (!staysInFolder(record.oldName) || !staysInFolder(record.newName)) {
+    ChangeResult refused;
+    refused.reason = FailureReason::UnsafeName;
+    return refused;
+  }
   switch (record.kind) {
-    case ChangeKind::Rename: return revertRename(list, record);
+    case ChangeKind::Rename: return revertRename(list, record, resumed);
     case ChangeKind::Attributes: return revertAttributes(list, record, path);
     case ChangeKind::Times: return revertTimes(list, record, path);
     case ChangeKind::Tags: return revertTags(record, path, tagVersion);

@@ -14,6 +14,8 @@ namespace corvanel {
 struct ChangeResult {
   bool ok = false;
   bool skipped = false;  // revert only: the file is no longer the one the run changed
+  bool notMade = false;  // revert only: the file shows the change was never made
+  bool partial = false;  // perform only: failed, but part of the change is on disk
   FailureReason reason = FailureReason::Other;  // when not ok
 };
 
@@ -26,9 +28,15 @@ ChangeResult PerformChange(const Entry& entry, const Action& action, const std::
 void ShowChange(FileList& list, int row, const Action& action, const std::string& newName,
                 bool renamed);
 
+// Shows in the row what the file holds after a change that was applied in part.
+void ShowOnDisk(FileList& list, int row, const Entry& entry, const Action& action);
+
 // Puts back what the record's change altered, on the file the run changed only, and shows
 // the old value in the record's row when that row still shows the file. `tagVersion` is
-// the tag version written back (1 or 2).
-ChangeResult RevertChange(FileList& list, const UndoRecord& record, int tagVersion);
+// the tag version written back (1 or 2). A rename whose file is found under its old name
+// was not made, or, when `resumed` (an earlier undo of the same record began), was
+// already put back. A record whose names hold a separator, or whose identity is unknown
+// or not the file's, is refused.
+ChangeResult RevertChange(FileList& list, const UndoRecord& record, int tagVersion, bool resumed = false);
 
 }  // namespace corvanel

@@ -3,120 +3,349 @@
 #include "platform/native_file.h"
 #include "platform/user_folders.h"
 
+#include <array>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
+#include <string_view>
+#include <vector>
 
 namespace corvanel {
 namespace {
 
-constexpr const char* kMagic = "corvanel-journal 1";
+constexpr std::string_view kHeader = "corvanel-journal 2\n";
 
-// Texts are stored as hex of their GBK bytes so that any name survives exactly.
-std::string hex(const std::string& s) {
-  if (s.empty()) return "-";
-  static const char* digits = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : s) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
+// Two hex digits per byte value.
+constexpr std::array<char, 512> makeHexTable() {
+  std::array<char, 512> table{};
+  constexpr char digits[] = "0123456789abcdef";
+  for (int i = 0; i < 256; ++i) {
+    table[static_cast<std::size_t>(2 * i)] = digits[i >> 4];
+    table[static_cast<std::size_t>(2 * i + 1)] = digits[i & 15];
   }
-  return out;
+  return table;
+}
+constexpr auto kHexTable = makeHexTable();
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
 }
 
-bool unhex(const std::string& s, std::string& out) {
+bool unhex(std::string_view s, std::string& out) {
   out.clear();
   if (s == "-") return true;
-  if (s.size() % 2) return false;
-  auto value = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-  };
+  if (s.empty() || s.size() % 2) return false;
+  out.resize(s.size() / 2);
   for (std::size_t i = 0; i < s.size(); i += 2) {
-    int hi = value(s[i]), lo = value(s[i + 1]);
+    const int hi = hexValue(s[i]), lo = hexValue(s[i + 1]);
     if (hi < 0 || lo < 0) return false;
-    out += static_cast<char>(hi * 16 + lo);
+    out[i / 2] = static_cast<char>(hi * 16 + lo);
   }
   return true;
 }
 
-void writeTags(std::ostream& out, const TagFields& t) {
-  for (int i = 0; i < Id3v1Fields::kCount; ++i) out << ' ' << hex(t.id3v1.Field(i));
-  for (int i = 0; i < Id3v2Fields::kCount; ++i) out << ' ' << hex(t.id3v2.Field(i));
-}
+// The words of one line, read left to right.
+class Words {
+ public:
+  explicit Words(std::string_view line) : rest_(line) {}
+  bool Next(std::string_view& word) {
+    if (rest_.empty()) return false;
+    const auto space = rest_.find(' ');
+    word = rest_.substr(0, space);
+    rest_ = space == std::string_view::npos ? std::string_view{} : rest_.substr(space + 1);
+    return !word.empty();
+  }
+  template <class T>
+  bool Number(T& value) {
+    std::string_view word;
+    if (!Next(word)) return false;
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    return ec == std::errc{} && end == word.data() + word.size();
+  }
+  bool Hex(std::string& out) {
+    std::string_view word;
+    return Next(word) && unhex(word, out);
+  }
+  bool AtEnd() const { return rest_.empty(); }
 
-bool readTags(std::istream& in, TagFields& t) {
-  std::string word;
-  for (int i = 0; i < Id3v1Fields::kCount; ++i)
-    if (!(in >> word) || !unhex(word, t.id3v1.Field(i))) return false;
-  for (int i = 0; i < Id3v2Fields::kCount; ++i)
-    if (!(in >> word) || !unhex(word, t.id3v2.Field(i))) return false;
+ private:
+  std::string_view rest_;
+};
+
+bool readIdentity(Words& w, platform::FileIdentity& id) {
+  if (!w.Number(id.device) || !w.Number(id.inode)) return false;
+  // Identity 0 names no file: such a record matches nothing.
+  id.valid = id.inode != 0;
   return true;
 }
 
-// The file keeps no kind: a record's kind follows from which old values it holds.
-ChangeKind kindOf(const UndoRecord& r) {
-  if (r.oldAttributes != 0) return ChangeKind::Attributes;
-  if (r.oldTimes.size() == 3) return ChangeKind::Times;
-  if (r.oldTags.size() <= 1) return ChangeKind::Rename;
-  return ChangeKind::Tags;
+bool readRecord(char kind, Words& w, const std::string& folder, UndoRecord& r) {
+  r.directory = folder;
+  if (!readIdentity(w, r.identity) || !w.Hex(r.oldName) || !w.Hex(r.newName)) return false;
+  switch (kind) {
+    case 'r': r.kind = ChangeKind::Rename; break;
+    case 'a':
+      r.kind = ChangeKind::Attributes;
+      if (!w.Number(r.oldAttributes)) return false;
+      break;
+    case 't': {
+      r.kind = ChangeKind::Times;
+      std::size_t n = 0;
+      if (!w.Number(n) || n > 3) return false;
+      r.oldTimes.resize(n);
+      for (auto& t : r.oldTimes)
+        if (!w.Number(t.year) || !w.Number(t.month) || !w.Number(t.dayOfWeek) || !w.Number(t.day) ||
+            !w.Number(t.hour) || !w.Number(t.minute) || !w.Number(t.second) || !w.Number(t.milliseconds))
+          return false;
+      break;
+    }
+    case 'g': {
+      r.kind = ChangeKind::Tags;
+      int given = 0;
+      if (!w.Number(given) || given < 0 || given > 1) return false;
+      if (given) {
+        r.oldTags.assign(2, TagFields{});
+        for (int i = 0; i < Id3v1Fields::kCount; ++i)
+          if (!w.Hex(r.oldTags[0].id3v1.Field(i))) return false;
+        for (int i = 0; i < Id3v2Fields::kCount; ++i)
+          if (!w.Hex(r.oldTags[0].id3v2.Field(i))) return false;
+      }
+      break;
+    }
+    default: return false;
+  }
+  return w.AtEnd();
 }
 
 }  // namespace
 
-std::string DefaultJournalPath() { return platform::UserStateFolder() + "/corvanel/journal"; }
+std::optional<std::string> DefaultJournalPath() {
+  const std::string base = platform::UserStateFolder();
+  if (base.empty()) return std::nullopt;
+  return base + "/corvanel/journal";
+}
 
-std::optional<Journal> ReadJournal(const std::string& nativePath) {
-  const auto content = platform::ReadNativeFile(nativePath);
-  if (!content) return std::nullopt;
-  std::istringstream file(*content);
-  std::string line;
-  if (!std::getline(file, line) || line != kMagic) return std::nullopt;
-  Journal journal;
-  std::string word;
-  if (!(file >> word) || word != "processed" || !(file >> journal.processedCount)) return std::nullopt;
-  while (file >> word) {
-    if (word != "record") return std::nullopt;
-    UndoRecord r;
-    std::string dir, oldName, newName;
-    std::size_t times = 0, tags = 0;
-    if (!(file >> dir >> oldName >> newName >> r.row >> r.identity.device >> r.identity.inode >>
-          r.identity.valid >> r.oldAttributes >> times))
-      return std::nullopt;
-    if (!unhex(dir, r.directory) || !unhex(oldName, r.oldName) || !unhex(newName, r.newName))
-      return std::nullopt;
-    if (times > 3) return std::nullopt;
-    r.oldTimes.resize(times);
-    for (auto& t : r.oldTimes)
-      if (!(file >> t.year >> t.month >> t.dayOfWeek >> t.day >> t.hour >> t.minute >> t.second >>
-            t.milliseconds))
-        return std::nullopt;
-    if (!(file >> tags) || tags > 2) return std::nullopt;
-    r.oldTags.assign(tags, TagFields{});
-    for (auto& t : r.oldTags)
-      if (!readTags(file, t)) return std::nullopt;
-    r.kind = kindOf(r);
-    journal.records.push_back(std::move(r));
+std::optional<Journal> ReadJournal(const std::string& nativePath, JournalReadError* error) {
+  JournalReadError ignored;
+  JournalReadError& why = error ? *error : ignored;
+  platform::NativeReadError readError{};
+  const auto content = platform::ReadNativeFile(nativePath, kMaxJournalBytes, &readError);
+  if (!content) {
+    why = readError == platform::NativeReadError::NotRegular ? JournalReadError::NotRegular
+          : readError == platform::NativeReadError::TooLarge ? JournalReadError::TooLarge
+                                                             : JournalReadError::Missing;
+    return std::nullopt;
   }
+  const std::string_view text(*content);
+  if (text.substr(0, kHeader.size()) != kHeader) {
+    why = text.empty() ? JournalReadError::Missing : JournalReadError::NotAJournal;
+    return std::nullopt;
+  }
+  why = JournalReadError::None;
+  Journal journal;
+  std::vector<bool> failed;
+  std::string folder;
+  bool haveFolder = false;
+  std::size_t at = kHeader.size();
+  while (at < text.size()) {
+    const auto end = text.find('\n', at);
+    if (end == std::string_view::npos) {  // cut inside a line
+      journal.truncated = true;
+      break;
+    }
+    const std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    Words w(line);
+    std::string_view word;
+    bool ok = w.Next(word) && !journal.complete;
+    if (!ok) {
+    } else if (word == "d") {
+      ok = w.Hex(folder) && w.AtEnd() && !folder.empty();
+      haveFolder = ok;
+    } else if (word.size() == 1 && (word[0] == 'r' || word[0] == 'a' || word[0] == 't' || word[0] == 'g')) {
+      UndoRecord r;
+      ok = haveFolder && readRecord(word[0], w, folder, r);
+      if (ok) {
+        r.row = static_cast<std::int32_t>(journal.records.size());
+        journal.records.push_back(std::move(r));
+        failed.push_back(false);
+      }
+    } else if (word == "x") {
+      std::size_t index = 0;
+      ok = w.Number(index) && w.AtEnd() && index < failed.size();
+      if (ok) failed[index] = true;
+    } else if (word == "i") {
+      std::size_t index = 0;
+      platform::FileIdentity id;
+      ok = w.Number(index) && readIdentity(w, id) && w.AtEnd() && index < journal.records.size();
+      if (ok) journal.records[index].identity = id;
+    } else if (word == "end") {
+      ok = w.Number(journal.processedCount) && w.AtEnd();
+      journal.complete = ok;
+    } else if (word == "undo") {
+      ok = w.AtEnd();
+      journal.undoStarted = ok;
+      // An undo may be started on a journal whose completion mark is missing.
+    } else {
+      ok = false;
+    }
+    if (!ok) {
+      // The mark of an undo may follow the completion mark.
+      if (journal.complete && line == "undo") {
+        journal.undoStarted = true;
+        continue;
+      }
+      journal.truncated = true;
+      break;
+    }
+  }
+  // A change that failed and changed nothing has nothing to undo.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < journal.records.size(); ++i)
+    if (!failed[i]) {
+      if (kept != i) journal.records[kept] = std::move(journal.records[i]);
+      ++kept;
+    }
+  journal.records.resize(kept);
+  for (std::size_t i = 0; i < kept; ++i) journal.records[i].row = static_cast<std::int32_t>(i);
+  if (!journal.complete) journal.processedCount = static_cast<std::int32_t>(journal.records.size());
   return journal;
 }
 
-bool WriteJournal(const std::string& nativePath, const Journal& journal) {
-  std::ostringstream out;
-  out << kMagic << "\nprocessed " << journal.processedCount << '\n';
-  for (const auto& r : journal.records) {
-    out << "record " << hex(r.directory) << ' ' << hex(r.oldName) << ' ' << hex(r.newName) << ' '
-        << r.row << ' ' << r.identity.device << ' ' << r.identity.inode << ' ' << r.identity.valid
-        << ' ' << r.oldAttributes << ' ' << r.oldTimes.size();
-    for (const auto& t : r.oldTimes)
-      out << ' ' << t.year << ' ' << t.month << ' ' << t.dayOfWeek << ' ' << t.day << ' ' << t.hour
-          << ' ' << t.minute << ' ' << t.second << ' ' << t.milliseconds;
-    out << ' ' << r.oldTags.size();
-    for (const auto& t : r.oldTags) writeTags(out, t);
-    out << '\n';
-  }
-  return platform::ReplaceNativeFile(nativePath, out.str());
+void JournalWriter::number(std::uint64_t value) {
+  char digits[24];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+  buffer_.append(digits, end);
 }
+
+void JournalWriter::signedNumber(std::int64_t value) {
+  char digits[24];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+  buffer_.append(digits, end);
+}
+
+void JournalWriter::hex(const std::string& text) {
+  if (text.empty()) {
+    buffer_ += '-';
+    return;
+  }
+  const std::size_t at = buffer_.size();
+  buffer_.resize(at + 2 * text.size());
+  char* out = buffer_.data() + at;
+  for (unsigned char c : text) {
+    *out++ = kHexTable[2u * c];
+    *out++ = kHexTable[2u * c + 1];
+  }
+}
+
+bool JournalWriter::Start(const std::string& nativePath) {
+  buffer_.clear();
+  error_.clear();
+  haveFolder_ = false;
+  count_ = 0;
+  file_ = platform::AppendFile::Create(nativePath, kHeader, error_);
+  if (!file_ && error_.empty()) error_ = "无法创建撤销记录: " + nativePath;
+  return file_ != nullptr;
+}
+
+std::uint32_t JournalWriter::Add(const Entry& entry, const Action& action, const std::string& newName) {
+  if (!haveFolder_ || entry.directory != lastFolder_) {
+    buffer_ += "d ";
+    hex(entry.directory);
+    buffer_ += '\n';
+    lastFolder_ = entry.directory;
+    haveFolder_ = true;
+  }
+  static constexpr char kKinds[] = {'r', 'a', 't', 'g'};
+  buffer_ += kKinds[static_cast<int>(action.kind)];
+  buffer_ += ' ';
+  const auto& id = entry.identity;
+  number(id.valid ? id.device : 0);
+  buffer_ += ' ';
+  number(id.valid ? id.inode : 0);
+  buffer_ += ' ';
+  hex(entry.oldName);
+  buffer_ += ' ';
+  hex(action.kind == ChangeKind::Rename ? newName : entry.oldName);
+  switch (action.kind) {
+    case ChangeKind::Rename: break;
+    case ChangeKind::Attributes:
+      buffer_ += ' ';
+      number(action.oldAttributes);
+      break;
+    case ChangeKind::Times: {
+      const std::size_t n = std::min<std::size_t>(action.oldTimes.size(), 3);
+      buffer_ += ' ';
+      number(n);
+      for (std::size_t k = 0; k < n; ++k) {
+        const auto& t = action.oldTimes[k];
+        for (std::int32_t v : {t.year, t.month, t.dayOfWeek, t.day, t.hour, t.minute, t.second, t.milliseconds}) {
+          buffer_ += ' ';
+          signedNumber(v);
+        }
+      }
+      break;
+    }
+    case ChangeKind::Tags:
+      buffer_ += action.oldTagsGiven ? " 1" : " 0";
+      if (action.oldTagsGiven) {
+        for (int i = 0; i < Id3v1Fields::kCount; ++i) {
+          buffer_ += ' ';
+          hex(action.oldTags.id3v1.Field(i));
+        }
+        for (int i = 0; i < Id3v2Fields::kCount; ++i) {
+          buffer_ += ' ';
+          hex(action.oldTags.id3v2.Field(i));
+        }
+      }
+      break;
+  }
+  buffer_ += '\n';
+  return count_++;
+}
+
+void JournalWriter::MarkFailed(std::uint32_t index) {
+  buffer_ += "x ";
+  number(index);
+  buffer_ += '\n';
+}
+
+void JournalWriter::MarkIdentity(std::uint32_t index, const platform::FileIdentity& identity) {
+  buffer_ += "i ";
+  number(index);
+  buffer_ += ' ';
+  number(identity.valid ? identity.device : 0);
+  buffer_ += ' ';
+  number(identity.valid ? identity.inode : 0);
+  buffer_ += '\n';
+}
+
+bool JournalWriter::Flush() {
+  if (!file_ || Failed()) return false;
+  if (buffer_.empty()) return true;
+  const bool ok = file_->Append(buffer_, error_) && file_->Sync(error_);
+  buffer_.clear();
+  if (!ok && error_.empty()) error_ = "无法写入撤销记录";
+  return ok;
+}
+
+bool JournalWriter::Finish(std::int32_t processedCount) {
+  if (!file_ || Failed()) return false;
+  buffer_ += "end ";
+  signedNumber(processedCount);
+  buffer_ += '\n';
+  const bool ok = Flush();
+  file_.reset();
+  return ok;
+}
+
+bool MarkUndoStarted(const std::string& nativePath, std::string& error) {
+  auto file = platform::AppendFile::OpenExisting(nativePath, error);
+  return file && file->Append("undo\n", error) && file->Sync(error);
+}
+
+bool ClearJournal(const std::string& nativePath) { return platform::RemoveNativeFile(nativePath); }
 
 }  // namespace corvanel

@@ -6,6 +6,7 @@
 #include "platform/file_system.h"
 #include "platform/text_codec.h"
 #include "run/changes.h"
+#include "run/journal.h"
 #include "run/panel_registry.h"
 
 namespace corvanel {
@@ -40,7 +41,28 @@ bool keepsFinalDot(const Entry& entry) {
 
 }  // namespace
 
-bool ApplyToFile(Workspace& ws, const Entry& entry, const Action& action) {
+namespace {
+
+std::string newNameOf(const Entry& entry) {
+  std::string newName = entry.newMain;
+  if (!entry.newExt.empty()) {
+    newName += '.';
+    newName += entry.newExt;
+  } else if (keepsFinalDot(entry)) {
+    newName = entry.oldName;
+  }
+  return newName;
+}
+
+// A rename to the same name, or to no main name, is not made and not counted.
+bool changesNothing(const Entry& entry, const Action& action, const std::string& newName) {
+  return action.kind == ChangeKind::Rename && (newName == entry.oldName || entry.newMain.empty());
+}
+
+constexpr std::uint32_t kNoRecord = UINT32_MAX;
+
+bool applyToFile(Workspace& ws, const Entry& entry, const Action& action, JournalWriter* journal,
+                 std::uint32_t journalIndex) {
   static const std::string kWordRename = Gbk("更名");
   static const std::string kWordPreview = Gbk("预览");
   static const std::string kRenaming = Gbk("正在更名中...");
@@ -49,27 +71,24 @@ bool ApplyToFile(Workspace& ws, const Entry& entry, const Action& action) {
   const bool rename = run.mode == RunMode::Rename;
   if (!CheckPauseOrStop(ws.control, ws.notifier, rename ? kWordRename : kWordPreview)) return false;
 
-  std::string newName = entry.newMain;
-  if (!entry.newExt.empty()) {
-    newName += '.';
-    newName += entry.newExt;
-  } else if (keepsFinalDot(entry)) {
-    newName = entry.oldName;
-  }
-
-  if (rename && action.kind == ChangeKind::Rename &&
-      (newName == entry.oldName || entry.newMain.empty()))
-    return true;
+  const std::string newName = newNameOf(entry);
+  if (rename && changesNothing(entry, action, newName)) return true;
 
   bool succeeded = false;
+  bool partial = false;
   if (rename) {
     UndoRecord record;
     record.row = ws.control.CurrentRow() - 1;
     const ChangeResult change = PerformChange(entry, action, newName, record);
     succeeded = change.ok;
-    if (succeeded) {
-      ws.undoLog.push_back(std::move(record));
-    } else {
+    partial = change.partial;
+    if (journal && journalIndex != kNoRecord) {
+      if (!change.ok && !change.partial) journal->MarkFailed(journalIndex);
+      else if (record.identity != entry.identity) journal->MarkIdentity(journalIndex, record.identity);
+    }
+    // A change applied in part stays recorded, so that undo can put back what was done.
+    if (succeeded || change.partial) ws.undoLog.push_back(std::move(record));
+    if (!succeeded) {
       ++run.failureCount;
       run.failureList += "\r\n";
       run.failureList += entry.oldName;
@@ -77,6 +96,7 @@ bool ApplyToFile(Workspace& ws, const Entry& entry, const Action& action) {
     }
   }
   if (succeeded || !rename) ShowChange(ws.list, ws.control.CurrentRow() - 1, action, newName, rename);
+  else if (partial) ShowOnDisk(ws.list, ws.control.CurrentRow() - 1, entry, action);
 
   std::string status = rename ? kRenaming : kPreviewing;
   status += entry.oldName;
@@ -86,6 +106,12 @@ bool ApplyToFile(Workspace& ws, const Entry& entry, const Action& action) {
   ++run.processedCount;
   if (ws.onProcessed) ws.onProcessed(entry.oldName, newName, succeeded || !rename);
   return true;
+}
+
+}  // namespace
+
+bool ApplyToFile(Workspace& ws, const Entry& entry, const Action& action) {
+  return applyToFile(ws, entry, action, nullptr, kNoRecord);
 }
 
 bool ApplyToSingleRow(Workspace& ws, int row, const std::function<Step(Entry&, Action&)>& compute) {
@@ -124,7 +150,8 @@ std::string RunSummary(const RenameRun& run, int rowCount) {
   return text;
 }
 
-RunResult ExecuteRun(Workspace& ws, RunMode mode, int page, const PanelSettings* settings) {
+RunResult ExecuteRun(Workspace& ws, RunMode mode, int page, const PanelSettings* settings,
+                     JournalWriter* journal) {
   RunResult result;
   Notifier& n = ws.notifier;
   if (ws.list.RowCount() == 0) {
@@ -173,17 +200,53 @@ RunResult ExecuteRun(Workspace& ws, RunMode mode, int page, const PanelSettings*
       result.refusal = refusal;
       result.outcome = RunOutcome::Refused;
     } else {
-      Entry entry;  // reused, so that its texts keep their storage from row to row
-      for (int i = 1; i <= rows; ++i) {
+      // With a journal, the entries are computed a batch ahead: the batch's records reach
+      // the journal (one write, one fsync) before any of its changes is made.
+      const bool journaled = journal && mode == RunMode::Rename;
+      const std::size_t batchSize = journaled ? 512 : 1;
+      struct Pending {
+        Entry entry;
+        Action action;
+        std::uint32_t record = kNoRecord;
+      };
+      std::vector<Pending> batch(batchSize);  // reused, so that the texts keep their storage
+      std::size_t pending = 0;
+      auto applyBatch = [&]() -> bool {
+        if (journaled) {
+          for (std::size_t k = 0; k < pending; ++k) {
+            Pending& p = batch[k];
+            const std::string newName = newNameOf(p.entry);
+            p.record = changesNothing(p.entry, p.action, newName) ? kNoRecord : journal->Add(p.entry, p.action, newName);
+          }
+          if (!journal->Flush()) {
+            pending = 0;
+            return false;  // no change is made that the journal does not hold
+          }
+        }
+        for (std::size_t k = 0; k < pending; ++k) {
+          const Pending& p = batch[k];
+          ws.control.SetCurrentRow(p.entry.row + 1);
+          if (!applyToFile(ws, p.entry, p.action, journaled ? journal : nullptr, p.record)) {
+            pending = 0;
+            return false;
+          }
+        }
+        pending = 0;
+        return true;
+      };
+      bool going = true;
+      for (int i = 1; i <= rows && going; ++i) {
         ws.control.SetCurrentRow(i);
         if (!ws.list.Ticked(i - 1)) continue;
-        LoadRow(ws, i - 1, entry);
-        Action action;
-        const Step step = start.routine->Compute(entry, action);
+        Pending& p = batch[pending];
+        LoadRow(ws, i - 1, p.entry);
+        p.action = Action{};
+        const Step step = start.routine->Compute(p.entry, p.action);
         if (step == Step::Stop) break;
         if (step == Step::Skip) continue;
-        if (!ApplyToFile(ws, entry, action)) break;
+        if (++pending == batchSize) going = applyBatch();
       }
+      if (going && pending > 0) applyBatch();
       run.accepted = true;
     }
   } else {

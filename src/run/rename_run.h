@@ -13,6 +13,8 @@
 
 namespace corvanel {
 
+class JournalWriter;
+
 // Fills directory, oldName, newMain and newExt of the entry from row `row` (0-based).
 void LoadRow(Workspace& ws, int row, Entry& entry);
 
@@ -39,7 +41,10 @@ struct RunResult {
 
 // The driver; runs on a worker thread. `settings` are the page's settings, snapshotted
 // when the run was started (may be null for pages without settings).
-RunResult ExecuteRun(Workspace& ws, RunMode mode, int page, const PanelSettings* settings);
+// With a journal (the command line's), every change of a Rename run is recorded there
+// before it is made; a journal that cannot be written stops the run.
+RunResult ExecuteRun(Workspace& ws, RunMode mode, int page, const PanelSettings* settings,
+                     JournalWriter* journal = nullptr);
 
 // The summary text of a finished run.
 std::string RunSummary(const RenameRun& run, int rowCount);

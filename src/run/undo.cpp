@@ -12,7 +12,7 @@ namespace corvanel {
 
 using platform::Gbk;
 
-UndoResult UndoLastRun(Workspace& ws, int tagVersion) {
+UndoResult UndoLastRun(Workspace& ws, int tagVersion, bool resumed) {
   UndoResult result;
   Notifier& n = ws.notifier;
   if (ws.undoLog.empty()) {
@@ -37,7 +37,11 @@ UndoResult UndoLastRun(Workspace& ws, int tagVersion) {
     }
     if (ws.control.State() == RunState::Stopped) break;
 
-    const ChangeResult change = RevertChange(ws.list, r, tagVersion);
+    const ChangeResult change = RevertChange(ws.list, r, tagVersion, resumed);
+    if (change.notMade) {
+      result.notMade.push_back(r.row);
+      continue;
+    }
     if (change.skipped) ++result.skipped;
     else if (!change.ok) ++result.failed;
     if (!change.ok) {

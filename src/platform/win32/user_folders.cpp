@@ -17,14 +17,6 @@ std::string fromEnvironment(const wchar_t* name) {
 
 }  // namespace
 
-std::string UserStateFolder() {
-  if (auto local = fromEnvironment(L"LOCALAPPDATA"); !local.empty()) return local;
-  wchar_t temp[MAX_PATH + 1];
-  const DWORD n = ::GetTempPathW(MAX_PATH + 1, temp);
-  auto utf8 = n > 0 ? win32::WideToUtf8(std::wstring_view(temp, n)) : std::nullopt;
-  std::string folder = utf8 ? *utf8 : std::string(".");
-  while (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
-  return folder;
-}
+std::string UserStateFolder() { return fromEnvironment(L"LOCALAPPDATA"); }
 
 }  // namespace corvanel::platform

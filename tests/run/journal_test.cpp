@@ -1,0 +1,341 @@
+// The write-ahead journal: interrupted runs (killed, output closed, journal disk full) are
+// undone whole; forged and truncated journals are refused or read as far as they hold.
+#include "run/journal.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using corvanel::test::RunCli;
+using corvanel::test::TempDir;
+
+namespace {
+
+constexpr int kFiles = 3000;
+
+std::string fileName(int i) {
+  char name[64];
+  std::snprintf(name, sizeof name, "journal-test-file-%05d.txt", i);
+  return name;
+}
+
+std::vector<std::string> originalNames() {
+  std::vector<std::string> names;
+  for (int i = 0; i < kFiles; ++i) names.push_back(fileName(i));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void makeFiles(const TempDir& dir) {
+  for (int i = 0; i < kFiles; ++i) std::ofstream(dir.path() + "/" + fileName(i));
+}
+
+std::vector<std::string> renameArgs(const TempDir& dir, const std::string& journal) {
+  return {"rename", "--journal", journal, "--panel", "替换", "--set", "编辑框替换源=.txt",
+          "--set", "编辑框替换标=.dat", dir.path()};
+}
+
+// Starts corvanel-cli with `args`, its standard output a pipe; returns the pid and the
+// pipe's reading end.
+pid_t spawnCli(const std::vector<std::string>& args, int& readEnd) {
+  int fds[2];
+  if (::pipe(fds) != 0) return -1;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(fds[1], 1);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 2);
+    std::vector<char*> argv{const_cast<char*>(CORVANEL_CLI_PATH)};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(CORVANEL_CLI_PATH, argv.data());
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  readEnd = fds[0];
+  return pid;
+}
+
+// Reads `count` lines from the pipe.
+void readLines(int fd, int count) {
+  char c;
+  while (count > 0 && ::read(fd, &c, 1) == 1)
+    if (c == '\n') --count;
+}
+
+int waitStatus(pid_t pid) {
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
+int countRenamed(const TempDir& dir) {
+  int renamed = 0;
+  for (const auto& name : dir.list()) renamed += name.ends_with(".dat");
+  return renamed;
+}
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+TEST(WriteAheadJournal, KilledRunIsUndoneWhole) {
+  TempDir dir;
+  makeFiles(dir);
+  int readEnd = -1;
+  const pid_t pid = spawnCli(renameArgs(dir, dir.journal()), readEnd);
+  ASSERT_GT(pid, 0);
+  readLines(readEnd, 1000);  // well into the run (output is written in blocks)
+  ::kill(pid, SIGKILL);
+  const int status = waitStatus(pid);
+  ::close(readEnd);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const int renamed = countRenamed(dir);
+  ASSERT_GT(renamed, 0);
+  ASSERT_LT(renamed, kFiles) << "the run ended before it was killed";
+
+  const auto undo = RunCli({"undo", "--journal", dir.journal()});
+  EXPECT_EQ(undo.status, 3);  // the run did not finish
+  EXPECT_EQ(dir.list(), originalNames());
+}
+
+TEST(WriteAheadJournal, ClosedOutputStopsTheRunAndUndoRestoresEveryName) {
+  TempDir dir;
+  makeFiles(dir);
+  int readEnd = -1;
+  const pid_t pid = spawnCli(renameArgs(dir, dir.journal()), readEnd);
+  ASSERT_GT(pid, 0);
+  readLines(readEnd, 3);
+  ::close(readEnd);
+  const int status = waitStatus(pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal: " << WTERMSIG(status);
+  const int renamed = countRenamed(dir);
+  ASSERT_LT(renamed, kFiles) << "the closed output did not stop the run";
+
+  const auto undo = RunCli({"undo", "--journal", dir.journal()});
+  EXPECT_EQ(undo.status, 0) << undo.err;
+  EXPECT_EQ(dir.list(), originalNames());
+}
+
+// A small file system of its own for the journal, so that its writes run out of room.
+class JournalDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mount_ = fs::path(dir_.path() + ".mnt");
+    fs::create_directories(mount_);
+    if (::mount("tmpfs", mount_.c_str(), "tmpfs", 0, "size=256k") != 0) {
+      fs::remove(mount_);
+      GTEST_SKIP() << "cannot mount a tmpfs here";
+    }
+    mounted_ = true;
+  }
+  void TearDown() override {
+    if (mounted_) ::umount(mount_.c_str());
+    std::error_code ec;
+    fs::remove(mount_, ec);
+  }
+  TempDir dir_;
+  fs::path mount_;
+  bool mounted_ = false;
+};
+
+TEST_F(JournalDisk, RunStopsWhenTheJournalIsFullAndUndoRestores) {
+  makeFiles(dir_);
+  const std::string journal = (mount_ / "journal").string();
+  const auto r = RunCli(renameArgs(dir_, journal));
+  EXPECT_EQ(r.status, 3);
+  EXPECT_TRUE(r.err.starts_with("无法写入撤销记录: ")) << r.err;
+  const int renamed = countRenamed(dir_);
+  EXPECT_GT(renamed, 0);
+  EXPECT_LT(renamed, kFiles);
+
+  // Room again for the undo's own mark; every change made is in the journal.
+  const auto undo = RunCli({"undo", "--journal", journal});
+  EXPECT_EQ(undo.status, 3) << undo.err;
+  EXPECT_EQ(dir_.list(), originalNames());
+}
+
+TEST_F(JournalDisk, JournalThatCannotStartChangesNothingAndLeavesNoStaleJournal) {
+  dir_.write("a.txt");
+  const std::string journal = (mount_ / "journal").string();
+  // An older journal, and a disk with no room left.
+  ASSERT_EQ(RunCli(renameArgs(dir_, journal)).status, 0);
+  ASSERT_EQ(dir_.list(), std::vector<std::string>{"a.dat"});
+  {
+    std::ofstream fill(mount_ / "fill", std::ios::binary);
+    const std::string block(4096, 'x');
+    for (int i = 0; i < 128 && fill; ++i) fill << block << std::flush;
+  }
+  dir_.write("b.txt");
+  const auto r = RunCli({"rename", "--journal", journal, "--json", "--panel", "替换", "--set",
+                         "编辑框替换源=.txt", "--set", "编辑框替换标=.dat", dir_.path() + "/b.txt"});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.out.find("\"journal_error\": \"无法写入撤销记录: "), std::string::npos) << r.out;
+  EXPECT_EQ(dir_.list(), (std::vector<std::string>{"a.dat", "b.txt"}));
+  EXPECT_FALSE(fs::exists(journal)) << "the older journal remains";
+  EXPECT_EQ(RunCli({"undo", "--journal", journal}).status, 1);
+  EXPECT_EQ(dir_.list(), (std::vector<std::string>{"a.dat", "b.txt"}));
+}
+
+TEST_F(JournalDisk, UndoThatCannotRemoveItsJournalSaysSo) {
+  dir_.write("a1.txt");
+  const std::string journal = (mount_ / "journal").string();
+  ASSERT_EQ(RunCli({"rename", "--journal", journal, "--panel", "替换", "--set", "编辑框替换源=1", "--set",
+                    "编辑框替换标=2", dir_.path()})
+                .status,
+            0);
+  ASSERT_EQ(::mount("tmpfs", mount_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=256k"), 0);
+  const auto r = RunCli({"undo", "--journal", journal});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.err, "无法清空撤销记录: " + journal + "\n");
+  EXPECT_EQ(dir_.list(), std::vector<std::string>{"a1.txt"});
+}
+
+TEST(WriteAheadJournal, ForgedRecordsMoveNothing) {
+  TempDir dir;
+  dir.mkdir("sub");
+  dir.write("sub/victim.txt", "v");
+  dir.write("other.txt", "o");
+  struct stat st {};
+  ASSERT_EQ(::stat((dir.path() + "/sub/victim.txt").c_str(), &st), 0);
+  auto hex = [](const std::string& s) {
+    std::string out;
+    char b[3];
+    for (unsigned char c : s) {
+      std::snprintf(b, sizeof b, "%02x", c);
+      out += b;
+    }
+    return out;
+  };
+  const std::string folder = hex(dir.path() + "/sub/");
+  const std::string id = std::to_string(st.st_dev) + " " + std::to_string(st.st_ino);
+  struct Case {
+    const char* what;
+    std::string record;
+  };
+  const std::vector<Case> cases = {
+      {"a separator in the old name", "r " + id + " " + hex("../moved.txt") + " " + hex("victim.txt")},
+      {"identity 0", "r 0 0 " + hex("moved.txt") + " " + hex("victim.txt")},
+      {"another file's identity", "r 1 1 " + hex("moved.txt") + " " + hex("victim.txt")},
+      {"a separator in the new name", "r " + id + " " + hex("moved.txt") + " " + hex("../other.txt")},
+  };
+  const std::string before = dir.tree();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(dir.journal(), std::ios::binary)
+        << "corvanel-journal 2\nd " << folder << "\n" << c.record << "\nend 1\n";
+    const auto r = RunCli({"undo", "--journal", dir.journal()});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(dir.tree(), before);
+  }
+}
+
+TEST(WriteAheadJournal, TruncatedJournalUndoesItsCompleteRecords) {
+  TempDir dir;
+  for (const char* name : {"a1.txt", "b1.txt", "c1.txt"}) dir.write(name);
+  const std::vector<std::string> rename = {"rename", "--journal", dir.journal(), "--panel", "替换", "--set",
+                                           "编辑框替换源=1", "--set", "编辑框替换标=2", dir.path()};
+  const std::string undoText = "a2.txt >>> a1.txt\nb2.txt >>> b1.txt\n";
+  struct Case {
+    const char* what;
+    int keepLines;     // whole lines kept after the header and folder line
+    int extraBytes;    // bytes of the next line kept
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"cut at a line end", 2, 0, "上次更名没有完成：撤销记录中有 2 条记录，没有完成标记\n"},
+      {"cut inside a record", 2, 9,
+       "撤销记录不完整：找到 2 条完整记录，其后的内容被截断或无法识别；上次更名没有完成\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(RunCli(rename).status, 0);
+    ASSERT_EQ(dir.list(), (std::vector<std::string>{"a2.txt", "b2.txt", "c2.txt"}));
+    const std::string full = readAll(dir.journal());
+    std::size_t at = 0;
+    for (int line = 0; line < 2 + c.keepLines; ++line) at = full.find('\n', at) + 1;
+    std::ofstream(dir.journal(), std::ios::binary | std::ios::trunc) << full.substr(0, at + c.extraBytes);
+    const auto r = RunCli({"undo", "--journal", dir.journal()});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_TRUE(r.out.starts_with(undoText)) << r.out;
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"a1.txt", "b1.txt", "c2.txt"}));
+    std::filesystem::rename(dir.path() + "/c2.txt", dir.path() + "/c1.txt");
+  }
+}
+
+TEST(WriteAheadJournal, ResumedUndoCountsRestoredFilesAndRecordsNotMadeAreNoFailures) {
+  TempDir dir;
+  for (const char* name : {"a1.txt", "b1.txt"}) dir.write(name);
+  ASSERT_EQ(RunCli({"rename", "--journal", dir.journal(), "--panel", "替换", "--set", "编辑框替换源=1", "--set",
+                    "编辑框替换标=2", dir.path()})
+                .status,
+            0);
+  const std::string journal = readAll(dir.journal());
+  // b's change as if never made: b2.txt back to b1.txt by hand.
+  std::filesystem::rename(dir.path() + "/b2.txt", dir.path() + "/b1.txt");
+  auto r = RunCli({"undo", "--journal", dir.journal()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"a1.txt", "b1.txt"}));
+
+  // An undo that was interrupted after it began: the journal holds its mark.
+  std::filesystem::rename(dir.path() + "/b1.txt", dir.path() + "/b2.txt");
+  std::ofstream(dir.journal(), std::ios::binary) << journal << "undo\n";
+  r = RunCli({"undo", "--journal", dir.journal()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.substr(0, r.out.find("撤销完毕")), "a2.txt >>> a1.txt\nb2.txt >>> b1.txt\n");
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"a1.txt", "b1.txt"}));
+}
+
+TEST(WriteAheadJournal, OnlyRegularFilesAreRead) {
+  const auto zero = RunCli({"undo", "--journal", "/dev/zero"});
+  EXPECT_EQ(zero.status, 1);
+  EXPECT_TRUE(zero.err.starts_with("撤销记录不是普通文件: /dev/zero\n")) << zero.err;
+  TempDir dir;
+  const std::string fifo = dir.path() + "/fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto r = RunCli({"undo", "--journal", fifo});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.err.starts_with("撤销记录不是普通文件: " + fifo + "\n")) << r.err;
+}
+
+TEST(WriteAheadJournal, NoSharedTemporaryFolderWithoutHome) {
+  TempDir dir;
+  dir.write("a1.txt");
+  auto value = [](const char* name) {
+    const char* v = std::getenv(name);
+    return std::string(v ? v : "");
+  };
+  const std::string home = value("HOME"), state = value("XDG_STATE_HOME");
+  ::unsetenv("HOME");
+  ::unsetenv("XDG_STATE_HOME");
+  const auto r = RunCli({"rename", "--panel", "替换", "--set", "编辑框替换源=1", "--set", "编辑框替换标=2", dir.path()});
+  const auto u = RunCli({"undo"});
+  ::setenv("HOME", home.c_str(), 1);
+  ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(r.err.starts_with("corvanel-cli: 未设置 HOME 或 XDG_STATE_HOME，无法确定撤销记录的位置；请用 --journal FILE 指定\n"))
+      << r.err;
+  EXPECT_EQ(u.status, 2);
+  EXPECT_EQ(dir.list(), std::vector<std::string>{"a1.txt"});
+}
