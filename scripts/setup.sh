@@ -15,6 +15,7 @@ packages=(
   fonts-wqy-microhei
   attr
   dbus-daemon dbus-bin
+  desktop-file-utils appstream python3-dbusmock dpkg-dev
 )
 
 missing=()
