@@ -15,7 +15,7 @@ packages=(
   fonts-wqy-microhei
   attr
   dbus-daemon dbus-bin
-  desktop-file-utils appstream python3-dbusmock dpkg-dev
+  desktop-file-utils appstream python3-dbusmock dpkg-dev libglib2.0-bin
 )
 
 missing=()
