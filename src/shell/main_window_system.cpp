@@ -38,7 +38,7 @@ void MainWindow::SystemAction(int kind) {
   }
   const QDBusConnection systemBus =
       systemBusAddress_.isEmpty() ? QDBusConnection::systemBus()
-                                  : QDBusConnection::connectToBus(systemBusAddress_, QStringLiteral("corvanel-system"));
+                                  : QDBusConnection::connectToBus(systemBusAddress_, QStringLiteral("corvanel-system ") + systemBusAddress_);
   RequestPowerAction(static_cast<PowerKind>(kind), force, systemBus, QDBusConnection::sessionBus(), this,
                      [this, name](bool accepted) {
                        if (!accepted)

@@ -99,13 +99,14 @@ class PowerActionsBusTest : public QObject {
     QFETCH(QString, question);
     auto w = openWindow(false);
     w->center().SetAutomaticAnswer(kIdYes);
+    const std::size_t before = w->center().Balloons().size();
     w->Action(item)->trigger();
     QTRY_COMPARE(calls(log_), QStringList{call});
     const auto boxes = w->center().MessageBoxes();
     QCOMPARE(boxes.size(), std::size_t{1});
     QCOMPARE(U(boxes[0].text), question.toStdString());
-    QCOMPARE(boxes[0].style, int{kMbYesNoQuestion});
-    QVERIFY(w->center().Balloons().empty());
+    QCOMPARE(boxes[0].style, static_cast<int>(kMbYesNoQuestion));
+    QCOMPARE(w->center().Balloons().size(), before);
   }
 
   void noCancelsAndSilenceSkipsTheQuestion() {
@@ -135,18 +136,19 @@ class PowerActionsBusTest : public QObject {
   void aRefusedCallShowsTheFailureBalloon() {
     auto w = openWindow(true);
     w->SetSystemBusAddress(QStringLiteral("unix:path=/nonexistent/corvanel-test-no-bus"));
+    const std::size_t before = w->center().Balloons().size();
     w->Action(QStringLiteral("&2、重启"))->trigger();
-    QTRY_COMPARE(w->center().Balloons().size(), std::size_t{1});
+    QTRY_COMPARE(w->center().Balloons().size(), before + 1);
     const auto b = LastBalloon(*w);
     QCOMPARE(U(b.title), std::string("任务执行失败"));
     QCOMPARE(U(b.text), std::string("重启操作执行失败！"));
-    QCOMPARE(b.icon, int{BalloonIcon::Warning});
+    QCOMPARE(b.icon, static_cast<int>(BalloonIcon::Warning));
     // A bus without logind refuses as well.
     logind_.terminate();
     logind_.waitForFinished();
     w->SetSystemBusAddress(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"));
     w->Action(QStringLiteral("&5、冬眠"))->trigger();
-    QTRY_COMPARE(w->center().Balloons().size(), std::size_t{2});
+    QTRY_COMPARE(w->center().Balloons().size(), before + 2);
     QCOMPARE(U(LastBalloon(*w).text), std::string("冬眠操作执行失败！"));
     QVERIFY(calls(log_).isEmpty());
   }

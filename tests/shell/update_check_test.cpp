@@ -88,15 +88,30 @@ class UpdateCheckTest : public QObject {
   TempDir dir_;
   int round_ = 0;
 
-  // A window whose settings name the release page (none when `port` is 0).
-  std::unique_ptr<shell::MainWindow> openWindow(quint16 port) {
+  // A window whose settings name the release page (none when `port` is 0), after its
+  // first activation's silent check. `silentToo`: the address is there already for that
+  // check, else it is written once the check is done (and so found by later checks only).
+  std::unique_ptr<shell::MainWindow> openWindow(quint16 port, bool silentToo = false) {
     const std::string ini = dir_.path() + "/Corvanel" + std::to_string(++round_) + ".ini";
-    if (port) {
+    auto nameRelease = [&] {
+      if (!port) return;
       platform::SettingsFile settings(ini);
       settings.WriteString(Gbk("检查更新"), Gbk("发布页"), "http://127.0.0.1:" + std::to_string(port) + "/release/page.html");
       settings.WriteString(Gbk("检查更新"), Gbk("下载页"), "http://127.0.0.1/download");
-    }
-    return OpenWindow(ini);
+    };
+    if (silentToo) nameRelease();
+    auto w = OpenWindow(ini);
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w.get())) return nullptr;
+    for (int i = 0; i < 300 && !w->UpdateCheckDone(); ++i) QTest::qWait(100);
+    if (!w->UpdateCheckDone()) return nullptr;
+    if (!silentToo) nameRelease();
+    return w;
+  }
+
+  static std::vector<shell::NotificationCenter::BalloonRecord> balloonsAfter(shell::MainWindow& w, std::size_t n) {
+    auto all = w.center().Balloons();
+    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(n, all.size())), all.end()};
   }
 
  private Q_SLOTS:
@@ -114,10 +129,12 @@ class UpdateCheckTest : public QObject {
     QFETCH(QString, popupText);
     PageServer server(PageServer::Mode::Page, versionPage(published.toStdString()));
     auto w = openWindow(server.port());
+    QVERIFY(w);
+    const std::size_t before = w->center().Balloons().size();
     w->Action(QStringLiteral("&6、检查更新"))->trigger();
-    QVERIFY(w->UpdateCheckDone());
+    QCOMPARE(server.requests.size(), 1);
     const auto popups = w->center().Popups();
-    const auto balloons = w->center().Balloons();
+    const auto balloons = balloonsAfter(*w, before);
     QVERIFY(!balloons.empty());
     QCOMPARE(U(balloons[0].title), std::string("检查更新"));
     QCOMPARE(U(balloons[0].text), std::string("正在检测 Corvanel 是否有最新发布版..."));
@@ -139,6 +156,7 @@ class UpdateCheckTest : public QObject {
   void theRequestCarriesTheHeadersAndNoCookie() {
     PageServer server(PageServer::Mode::Page, versionPage("1.5.5.1209"));
     auto w = openWindow(server.port());
+    QVERIFY(w);
     for (int i = 0; i < 2; ++i) w->Action(QStringLiteral("&6、检查更新"))->trigger();
     QCOMPARE(server.requests.size(), 2);
     // The second request is like the first: the cookie set by the page was not kept.
@@ -148,16 +166,19 @@ class UpdateCheckTest : public QObject {
     lines.removeAll(QByteArray());
     const QByteArray first = lines.takeFirst();
     QCOMPARE(first, QByteArray("GET /release/page.html HTTP/1.1"));
+    // Which compressions Qt offers depends on how Qt was built.
+    lines.removeIf([](const QByteArray& l) { return l.startsWith("Accept-Encoding: "); });
     std::sort(lines.begin(), lines.end());
     const QByteArray port = QByteArray::number(server.port());
     QCOMPARE(lines,
              (QList<QByteArray>{
-                 "Accept-Encoding: gzip, deflate",
                  "Accept-Language: zh-cn",
                  "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-shockwave-flash, "
                  "application/vnd.ms-excel, application/vnd.ms-powerpoint, application/msword, */*",
+                 "Cache-Control: no-cache",  // a fresh download, never a cached copy
                  "Connection: Keep-Alive",
                  "Host: 127.0.0.1:" + port,
+                 "Pragma: no-cache",
                  "Referer: http://127.0.0.1:" + port + "/release/page.html",
                  "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)",
              }));
@@ -165,15 +186,15 @@ class UpdateCheckTest : public QObject {
 
   void theFirstActivationChecksSilentlyOnce() {
     PageServer server(PageServer::Mode::Page, versionPage("1.5.6.0101"));
-    auto w = openWindow(server.port());
-    w->activateWindow();
-    QTRY_VERIFY(w->UpdateCheckDone());
+    auto w = openWindow(server.port(), true);
+    QVERIFY(w);
+    QCOMPARE(server.requests.size(), 1);
     QCOMPARE(w->center().Popups().size(), std::size_t{1});
-    QVERIFY(w->center().Balloons().empty());
+    QCOMPARE(U(w->center().Popups()[0].title), std::string("已有新版本"));
+    QCOMPARE(BalloonTitles(*w), std::vector<std::string>{"已经就绪"});
     // Later activations check no more.
     auto other = openWindow(0);
-    other->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(other.get()));
+    QVERIFY(other);
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     QCOMPARE(server.requests.size(), 1);
@@ -181,16 +202,15 @@ class UpdateCheckTest : public QObject {
 
   void silentFailuresSayNothing() {
     PageServer server(PageServer::Mode::Page, QByteArray("<html>no label here</html>\r\n"));
-    auto w = openWindow(server.port());
-    w->CheckForUpdate(false);
+    auto w = openWindow(server.port(), true);
+    QVERIFY(w);
     QCOMPARE(server.requests.size(), 1);
-    QVERIFY(w->UpdateCheckDone());
-    QVERIFY(w->center().Balloons().empty());
+    QCOMPARE(BalloonTitles(*w), std::vector<std::string>{"已经就绪"});
     QVERIFY(w->center().Popups().empty());
     // No address: nothing is fetched, nothing said.
-    auto none = openWindow(0);
-    none->CheckForUpdate(false);
-    QVERIFY(none->center().Balloons().empty());
+    auto none = openWindow(0, true);
+    QVERIFY(none);
+    QCOMPARE(BalloonTitles(*none), std::vector<std::string>{"已经就绪"});
   }
 
   void failuresShowTheErrorBalloon_data() {
@@ -217,7 +237,9 @@ class UpdateCheckTest : public QObject {
       port = closed.serverPort();
     }
     auto w = openWindow(port);
+    QVERIFY(w);
     w->SetUpdateTimeout(2);
+    const std::size_t before = w->center().Balloons().size();
     QElapsedTimer clock;
     clock.start();
     w->Action(QStringLiteral("&6、检查更新"))->trigger();
@@ -227,11 +249,11 @@ class UpdateCheckTest : public QObject {
       QVERIFY(server->hugeBytesSent >= shell::kHttpBodyLimit);
       QVERIFY(server->hugeBytesSent < qint64{64} << 20);
     }
-    const auto balloons = w->center().Balloons();
+    const auto balloons = balloonsAfter(*w, before);
     QCOMPARE(balloons.size(), std::size_t{2});
     QCOMPARE(U(balloons[1].title), std::string("检查更新"));
     QCOMPARE(U(balloons[1].text), std::string("检测最新版失败！请检查网络是否通畅以及有否被防火墙所阻止。"));
-    QCOMPARE(balloons[1].icon, int{BalloonIcon::Error});
+    QCOMPARE(balloons[1].icon, static_cast<int>(BalloonIcon::Error));
     QVERIFY(w->center().Popups().empty());
     QVERIFY(w->UpdateCheckDone());
   }
