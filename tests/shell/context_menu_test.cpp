@@ -106,6 +106,23 @@ class ContextMenuTest : public QObject {
     QCOMPARE(balloons[before + 3].icon, static_cast<int>(BalloonIcon::Information));
   }
 
+  // Exec lines as each format reads them: a desktop entry's quoting inside double quotes
+  // (with the key file's own backslash escape on top), single quotes for Nemo's shell parse.
+  void execLinesQuoteTheProgramPath() {
+    const QString program = QStringLiteral("/opt/a \"b\" $c `d` \\e 5%/it's/corvanel");
+    QVERIFY(shell::AddContextMenuEntries(dataHome_, program));
+    auto execLine = [this](const QString& relative) {
+      for (const QByteArray& line : readAll(dataHome_ + relative).split('\n'))
+        if (line.startsWith("Exec=")) return line;
+      return QByteArray();
+    };
+    const QByteArray desktop = "Exec=\"/opt/a \\\\\"b\\\\\" \\\\$c \\\\`d\\\\` \\\\\\\\e 5%%/it's/corvanel\" %f";
+    QCOMPARE(execLine(QStringLiteral("/applications/corvanel-context.desktop")), desktop);
+    QCOMPARE(execLine(QStringLiteral("/kio/servicemenus/corvanel.desktop")), desktop);
+    QCOMPARE(execLine(QStringLiteral("/nemo/actions/corvanel.nemo_action")),
+             QByteArray("Exec='/opt/a \"b\" $c `d` \\\\e 5%/it'\\\\''s/corvanel' %F"));
+  }
+
   void aFailedWriteIsReported() {
     // The data folder is a file: nothing can be written below it.
     QDir(dataHome_).removeRecursively();
