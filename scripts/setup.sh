@@ -15,6 +15,7 @@ packages=(
   fonts-wqy-microhei
   attr
   dbus-daemon dbus-bin
+  desktop-file-utils appstream python3-dbusmock dpkg-dev libglib2.0-bin
 )
 # The Windows cross build and its test run (installed without recommended extras).
 cross_packages=(

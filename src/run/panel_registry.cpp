@@ -62,7 +62,7 @@ const std::vector<PanelDef>& PanelTable() {
     add(OtherPanelDef(), "其他包括文本文件、网页文件等在内的特殊更名板块", "其他", true,
         {"分组框其他", 0, 0, 403, 78});
     add(pageWithoutRoutine(kPageRegex, "正则"), "正则表达式高级更名板块", "正", false, {});
-    add(pageWithoutRoutine(kPageMetaVariable, "元变量"), "元变量配置板块", "元", false,
+    add(pageWithoutRoutine(kPageMetaVariable, "元变量"), "元变量配置板块", "元", true,
         {"分组框元变量", 0, 0, 448, 312});
     return t;
   }();

@@ -349,21 +349,21 @@ void MainWindow::buildMenu() {
   addItem(preview, QStringLiteral("&3、文本预览"), key("Ctrl+Q"), {})->setEnabled(true);
   addItem(more, QStringLiteral("&3、退出询问"), key("Ctrl+R"), {})->setEnabled(true);
   QMenu* power = more->addMenu(QStringLiteral("&4、关闭系统"));
-  addItem(power, QStringLiteral("&1、关机"), key("Ctrl+F1"), {});
-  addItem(power, QStringLiteral("&2、重启"), key("Ctrl+Shift+F2"), {});
-  addItem(power, QStringLiteral("&3、注销"), key("Ctrl+Shift+F3"), {});
-  addItem(power, QStringLiteral("&4、休眠"), key("Ctrl+F5"), {});
-  addItem(power, QStringLiteral("&5、冬眠"), key("Ctrl+Shift+F5"), {});
+  addItem(power, QStringLiteral("&1、关机"), key("Ctrl+F1"), [this] { SystemAction(1); });
+  addItem(power, QStringLiteral("&2、重启"), key("Ctrl+Shift+F2"), [this] { SystemAction(2); });
+  addItem(power, QStringLiteral("&3、注销"), key("Ctrl+Shift+F3"), [this] { SystemAction(3); });
+  addItem(power, QStringLiteral("&4、休眠"), key("Ctrl+F5"), [this] { SystemAction(4); });
+  addItem(power, QStringLiteral("&5、冬眠"), key("Ctrl+Shift+F5"), [this] { SystemAction(5); });
   addItem(power, QStringLiteral("&6、沉默"), key("Ctrl+F6"), {})->setEnabled(true);
-  addItem(power, QStringLiteral("&7、说明"), key("Ctrl+F7"), {});
+  addItem(power, QStringLiteral("&7、说明"), key("Ctrl+F7"), [this] { ShowPowerHelp(); });
   addItem(more, QStringLiteral("&5、提取歌词..."), key("Ctrl+F8"), {});
   QMenu* input = more->addMenu(QStringLiteral("&6、输入清空"));
   addItem(input, QStringLiteral("&1、拖放文件前清空"), key("Ctrl+F9"), {})->setEnabled(true);
   addItem(input, QStringLiteral("&2、读入文件前清空"), key("Ctrl+F10"), {})->setEnabled(true);
   addItem(input, QStringLiteral("&3、立即清空列表项"), {}, [this] { ClearListCommand(); });
   QMenu* shellMenu = more->addMenu(QStringLiteral("&7、右键启动"));
-  addItem(shellMenu, QStringLiteral("&1、添加"), key("Ctrl+F11"), {});
-  addItem(shellMenu, QStringLiteral("&2、删除"), key("Ctrl+F12"), {});
+  addItem(shellMenu, QStringLiteral("&1、添加"), key("Ctrl+F11"), [this] { AddContextMenu(); });
+  addItem(shellMenu, QStringLiteral("&2、删除"), key("Ctrl+F12"), [this] { RemoveContextMenu(); });
 
   helpMenu_ = bar->addMenu(QStringLiteral("&5、帮助"));
   addItem(helpMenu_, QStringLiteral("&2、关于信息"), key("Shift+F2"), [this] {
@@ -381,7 +381,7 @@ void MainWindow::buildMenu() {
         Gbk("欢迎您把使用中遇到的问题和改进建议告诉我们。\r\n\r\n >>> 点击进入发布页留言");
     notifier_->InfoPopup(title, text, ReleasePageAddress(), {});
   });
-  addItem(helpMenu_, QStringLiteral("&6、检查更新"), key("Shift+F6"), {});
+  addItem(helpMenu_, QStringLiteral("&6、检查更新"), key("Shift+F6"), [this] { CheckForUpdate(true); });
   addItem(helpMenu_, QStringLiteral("&7、捐助软件"), key("Shift+F7"), {});
   addItem(helpMenu_, QStringLiteral("&8、捐助名单"), key("Shift+F8"), {});
   addItem(helpMenu_, QStringLiteral("&9、退出程序"), key("Shift+F9"), [this] { close(); });

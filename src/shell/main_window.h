@@ -232,6 +232,33 @@ class MainWindow final : public QMainWindow, private BusyIndicators {
   std::shared_ptr<FileOperationDesktop> desktop_;
   // Declared last: joined before anything it uses goes away.
   std::jthread sortThread_;
+
+  // --- Power actions, context menu, update check (main_window_system.cpp) ---
+ public:
+  // "&4、关闭系统": 1 power off, 2 restart, 3 log off, 4 standby, 5 hibernate. Ctrl held at
+  // the choice forces the action.
+  void SystemAction(int kind);
+  void ShowPowerHelp();
+  // "&7、右键启动" -> "&1、添加" / "&2、删除".
+  void AddContextMenu();
+  void RemoveContextMenu();
+  // The update check: silent on the window's first focus, verbose from "&6、检查更新".
+  void CheckForUpdate(bool verbose);
+  bool UpdateCheckDone() const { return updateCheckDone_; }
+  // For tests: the D-Bus address that stands for the system bus (empty: the system bus),
+  // and the time-out of the update check's fetch in seconds (0: the default 90).
+  void SetSystemBusAddress(const QString& address) { systemBusAddress_ = address; }
+  void SetUpdateTimeout(int seconds) { updateTimeoutSeconds_ = seconds; }
+
+ protected:
+  // The window's activation stands for its got-focus event.
+  void changeEvent(QEvent* event) override;
+
+ private:
+  QString systemBusAddress_;
+  int updateTimeoutSeconds_ = 0;
+  bool updateCheckDone_ = false;
+  bool silentCheckRunning_ = false;
 };
 
 }  // namespace corvanel::shell

@@ -36,6 +36,7 @@ PageBuilder builderOf(int page) {
     case kPageSwap: return BuildSwapPage;
     case kPagePinyin: return BuildPinyinPage;
     case kPageOther: return BuildOtherPage;
+    case kPageMetaVariable: return BuildMetaVariablePage;
     default: return nullptr;
   }
 }

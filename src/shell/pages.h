@@ -93,5 +93,6 @@ void BuildCasePage(PageContext& context, QWidget* page, QGroupBox* mainBox);
 void BuildPinyinPage(PageContext& context, QWidget* page, QGroupBox* mainBox);
 void BuildMediaPage(PageContext& context, QWidget* page, QGroupBox* mainBox);
 void BuildEnhancedPage(PageContext& context, QWidget* page, QGroupBox* mainBox);
+void BuildMetaVariablePage(PageContext& context, QWidget* page, QGroupBox* mainBox);
 
 }  // namespace corvanel::shell

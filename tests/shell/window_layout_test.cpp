@@ -267,7 +267,8 @@ class WindowLayoutTest : public QObject {
     QCOMPARE(w->Action(QStringLiteral("&1、开始更名"))->shortcut(), QKeySequence(Qt::Key_F2));
     QCOMPARE(w->Action(QStringLiteral("&1、拖放文件前清空"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F9));
     QCOMPARE(w->Action(QStringLiteral("&9、退出程序"))->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F9));
-    QVERIFY(!w->Action(QStringLiteral("&1、关机"))->isEnabled());
+    QVERIFY(w->Action(QStringLiteral("&1、关机"))->isEnabled());
+    QVERIFY(!w->Action(QStringLiteral("&7、捐助软件"))->isEnabled());
     QCOMPARE(w->windowTitle(), QStringLiteral("Quenby系列之Corvanel v1.5.5.1209"));
   }
 };
