@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < count; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "f%06d.txt", i);
+    // Empty files: tmpfs gives a file with content a whole page of memory.
     std::ofstream file(folder / "files" / name);
-    file << 'x';
     if (!file) {
       std::fprintf(stderr, "could not create file %d of %d (inode or space limit?)\n", i + 1, count);
       return 1;
