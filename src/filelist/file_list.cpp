@@ -377,15 +377,32 @@ int FileList::TickAll(TickMode mode) {
 
 void FileList::ReadSortColumn(int column, std::vector<std::string>& texts,
                               std::vector<std::int64_t>& sizes) const {
-  std::lock_guard lock(mutex_);
   texts.clear();
   sizes.clear();
   if (column < 0 || column >= kColumnCount) return;
-  texts.resize(rows_.size());
-  sizes.reserve(rows_.size());
-  for (std::size_t r = 0; r < rows_.size(); ++r) {
-    appendText(r, column, texts[r]);
-    sizes.push_back(rows_[r].size);
+  // Formatted a few thousand rows per hold of the lock, so that the window is not kept
+  // waiting while a million texts are formatted; a change of the row count meanwhile
+  // starts the read again.
+  constexpr std::size_t kChunk = 4096;
+  std::size_t count = 0;
+  for (std::size_t from = 0;;) {
+    std::lock_guard lock(mutex_);
+    if (from == 0) {
+      count = rows_.size();
+      texts.assign(count, std::string());
+      sizes.clear();
+      sizes.reserve(count);
+    } else if (rows_.size() != count) {
+      from = 0;
+      continue;
+    }
+    const std::size_t to = std::min(count, from + kChunk);
+    for (std::size_t r = from; r < to; ++r) {
+      appendText(r, column, texts[r]);
+      sizes.push_back(rows_[r].size);
+    }
+    from = to;
+    if (from >= count) return;
   }
 }
 
