@@ -2,7 +2,8 @@
 // replace-panel run go on: a 10 ms timer on the window thread records the largest gap between its ticks, and a
 // probe thread posts an event every 10 ms and records how late each one is delivered.
 //
-// Usage: ui_latency [COUNT] [FOLDER]   (default 100000 files under /dev/shm)
+// Usage: ui_latency [COUNT] [FOLDER]   (default 100000 files under /dev/shm; 1000000 for the
+// million-row figure: every file is checked to exist, as tmpfs limits its inodes)
 #include "shell/main_window.h"
 
 #include <QApplication>
@@ -79,7 +80,18 @@ int main(int argc, char** argv) {
   for (int i = 0; i < count; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "f%06d.txt", i);
-    std::ofstream(folder / "files" / name) << 'x';
+    // Empty files: tmpfs gives a file with content a whole page of memory.
+    std::ofstream file(folder / "files" / name);
+    if (!file) {
+      std::fprintf(stderr, "could not create file %d of %d (inode or space limit?)\n", i + 1, count);
+      return 1;
+    }
+  }
+  int made = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder / "files")) ++made;
+  if (made != count) {
+    std::fprintf(stderr, "%d of %d files exist (inode limit of the file system?)\n", made, count);
+    return 1;
   }
 
   QApplication app(argc, argv);

@@ -285,13 +285,16 @@ class Output {
       static const char* const kKeys[kColumnCount] = {"name",     "preview",  "size",
                                                       "type",     "attributes", "created",
                                                       "accessed", "modified", "folder"};
-      list->ReadRows([&](const std::vector<FileListRow>& rows) {
+      list->ReadRows([&](const FileList::Rows& rows) {
+        std::string text;
         for (std::size_t r = 0; r < rows.size(); ++r) {
           o << (r ? ",\n  " : "\n  ") << '{';
-          for (int k = 0; k < kColumnCount; ++k)
-            o << JsonString(kKeys[k]) << ": " << JsonString(utf8(rows[r].columns[static_cast<std::size_t>(k)]))
-              << ", ";
-          o << "\"ticked\": " << (rows[r].ticked ? "true" : "false") << '}';
+          for (int k = 0; k < kColumnCount; ++k) {
+            text.clear();
+            rows.AppendText(r, k, text);
+            o << JsonString(kKeys[k]) << ": " << JsonString(utf8(text)) << ", ";
+          }
+          o << "\"ticked\": " << (rows.Ticked(r) ? "true" : "false") << '}';
         }
         return 0;
       });
@@ -326,18 +329,19 @@ std::vector<LoadedPath> checkPaths(const std::vector<std::string>& paths) {
   return out;
 }
 
-void loadPaths(Workspace& ws, const std::vector<LoadedPath>& paths, const FilterSettings& filter) {
+// `readFacts` false when nothing will read the size, type, attribute and time columns.
+void loadPaths(Workspace& ws, const std::vector<LoadedPath>& paths, const FilterSettings& filter, bool readFacts) {
   ws.clearBeforeRead = false;  // one list for all PATHs, starting empty
   for (const auto& p : paths) {
     if (p.folder) {
-      ReadTreeFolder(ws, p.gbk, filter);
+      ReadTreeFolder(ws, p.gbk, filter, readFacts);
     } else {
       PendingDrop drop;
       std::string folder, name;
       const auto slash = FindLastSeparator(p.gbk);
       folder = p.gbk.substr(0, slash + 1);
       name = p.gbk.substr(slash + 1);
-      AcceptDroppedPath(ws, drop, filter, folder, name, static_cast<int>(p.gbk.size()), 1);
+      AcceptDroppedPath(ws, drop, filter, folder, name, static_cast<int>(p.gbk.size()), 1, readFacts);
     }
   }
   // Every load ends by ticking every row of the list.
@@ -553,20 +557,23 @@ int runListOrRun(const Options& o, std::ostream& out, std::ostream& err) {
   Workspace ws(notifier);
   Output output(out, err, o.json);
   const FilterSettings filter = *filterSettings->As<FilterSettings>();
-  loadPaths(ws, paths, filter);
+  // The fact columns are read by the list output, the JSON rows, the input filter and a
+  // sort; the panels read what they need from the files themselves.
+  const bool readFacts = o.command == "list" || o.json || filter.enabled || sort.column >= 0;
+  loadPaths(ws, paths, filter, readFacts);
   if (sort.column >= 0) SortRows(ws.list, sort.column, sort.descending);
   if (auto bad = notifier.UnconvertibleNames(); !bad.empty()) output.Unconvertible(bad);
 
   if (o.command == "list") {
     if (!o.json) {
-      ws.list.ReadRows([&](const std::vector<FileListRow>& rows) {
+      ws.list.ReadRows([&](const FileList::Rows& rows) {
         // One conversion per line: the columns are joined as GBK first.
         std::string text, line;
-        for (const auto& row : rows) {
+        for (std::size_t r = 0; r < rows.size(); ++r) {
           line.clear();
           for (int k = 0; k < kColumnCount; ++k) {
             if (k) line += '\t';
-            line += row.columns[static_cast<std::size_t>(k)];
+            rows.AppendText(r, k, line);
           }
           line += '\n';
           text += utf8(line);

@@ -1,8 +1,20 @@
 #include "filelist/file_list.h"
 
+#include "filelist/row_text.h"
 #include "platform/text_codec.h"
 
+#include <algorithm>
+
 namespace corvanel {
+
+namespace {
+
+constexpr bool isFactColumn(int column) {
+  return column == kColSize || column == kColType || column == kColAttributes || column == kColCreated ||
+         column == kColAccessed || column == kColModified;
+}
+
+}  // namespace
 
 FileList::FileList() {
   static const char* const kTitles[kColumnCount] = {"文件名称", "文件预览", "文件大小",
@@ -10,7 +22,132 @@ FileList::FileList() {
                                                      "访问时间", "修改时间", "所属目录"};
   for (int i = 0; i < kColumnCount; ++i) titles_[static_cast<std::size_t>(i)] = platform::Gbk(kTitles[i]);
   widths_.fill(100);
+  types_.emplace_back();  // index 0: no type text
 }
+
+// --- Texts from facts ---
+
+void FileList::appendText(std::size_t row, int column, std::string& out) const {
+  const StoredRow& r = rows_[row];
+  if (r.written & (1u << column)) {
+    out += written_[static_cast<std::size_t>(column)][row];
+    return;
+  }
+  if (column == kColName) {
+    out.append(names_, r.nameAt, r.nameLength);
+    return;
+  }
+  if (column == kColFolder) {
+    out += folders_[r.folder];
+    return;
+  }
+  if (!r.facts || !isFactColumn(column)) return;
+  switch (column) {
+    case kColSize: AppendSizeText(out, r.size); break;
+    case kColType: out += types_[r.type]; break;
+    case kColAttributes: AppendAttributeText(out, r.attributes); break;
+    default: AppendTimeText(out, FileTimeFromMilliseconds(r.times[static_cast<std::size_t>(column - kColCreated)]), ","); break;
+  }
+}
+
+std::size_t FileList::textLength(std::size_t row, int column) const {
+  const StoredRow& r = rows_[row];
+  if (r.written & (1u << column)) return written_[static_cast<std::size_t>(column)][row].size();
+  if (column == kColName) return r.nameLength;
+  if (column == kColFolder) return folders_[r.folder].size();
+  if (!r.facts || !isFactColumn(column)) return 0;
+  switch (column) {
+    case kColSize: return SizeTextLength(r.size);
+    case kColType: return types_[r.type].size();
+    case kColAttributes: return AttributeTextLength(r.attributes);
+    default: return TimeTextLength(FileTimeFromMilliseconds(r.times[static_cast<std::size_t>(column - kColCreated)]), 1);
+  }
+}
+
+void FileList::noteLength(int column, std::size_t length) const {
+  auto& longest = longest_[static_cast<std::size_t>(column)];
+  auto& count = longestCount_[static_cast<std::size_t>(column)];
+  if (length > longest) {
+    longest = length;
+    count = 1;
+  } else if (length == longest) {
+    ++count;
+  }
+}
+
+void FileList::forgetLength(int column, std::size_t length) const {
+  auto& longest = longest_[static_cast<std::size_t>(column)];
+  auto& count = longestCount_[static_cast<std::size_t>(column)];
+  if (length != longest || count == 0) return;
+  if (--count == 0 && longest > 0) stale_ = true;
+}
+
+bool FileList::LongestTexts(std::array<std::size_t, kColumnCount>& longest) const {
+  std::lock_guard lock(mutex_);
+  if (rows_.empty()) return false;
+  if (stale_) {
+    longest_.fill(0);
+    longestCount_.fill(0);
+    for (std::size_t r = 0; r < rows_.size(); ++r)
+      for (int k = 0; k < kColumnCount; ++k) noteLength(k, textLength(r, k));
+    stale_ = false;
+  }
+  longest = longest_;
+  return true;
+}
+
+// --- Storage ---
+
+std::uint32_t FileList::folderIndex(std::string_view folder) {
+  if (!folders_.empty() && folders_.back() == folder) return static_cast<std::uint32_t>(folders_.size() - 1);
+  std::string key(folder);
+  if (auto it = folderIndex_.find(key); it != folderIndex_.end()) return it->second;
+  const auto index = static_cast<std::uint32_t>(folders_.size());
+  folders_.push_back(key);
+  folderIndex_.emplace(std::move(key), index);
+  return index;
+}
+
+std::uint16_t FileList::typeIndex(std::string_view type) {
+  if (type.empty()) return 0;
+  std::string key(type);
+  if (auto it = typeIndex_.find(key); it != typeIndex_.end()) return it->second;
+  if (types_.size() > 0xFFFF) return 0;
+  const auto index = static_cast<std::uint16_t>(types_.size());
+  types_.push_back(key);
+  typeIndex_.emplace(std::move(key), index);
+  return index;
+}
+
+void FileList::storeName(StoredRow& row, std::string_view name) {
+  row.nameAt = static_cast<std::uint32_t>(names_.size());
+  row.nameLength = static_cast<std::uint16_t>(name.size());
+  if (name.size() > 0xFFFF || names_.size() + name.size() > 0xFFFFFFFFu) {
+    // Past what the shared buffer addresses: the name is kept as a written text.
+    row.nameLength = 0;
+    row.written |= 1u << kColName;
+    return;
+  }
+  names_.append(name);
+}
+
+void FileList::pushRow(const StoredRow& row) {
+  rows_.push_back(row);
+  for (auto& column : written_)
+    if (!column.empty()) column.emplace_back();
+}
+
+void FileList::setWritten(std::size_t row, int column, std::string text) {
+  auto& texts = written_[static_cast<std::size_t>(column)];
+  if (texts.empty()) {
+    texts.reserve(rows_.capacity());
+    texts.resize(rows_.size());
+  }
+  texts[row] = std::move(text);
+  rows_[row].written = static_cast<std::uint16_t>(rows_[row].written | (1u << column));
+}
+
+// --- Rows ---
 
 int FileList::RowCount() const {
   std::lock_guard lock(mutex_);
@@ -20,22 +157,31 @@ int FileList::RowCount() const {
 FileListRow FileList::Row(int row) const {
   std::lock_guard lock(mutex_);
   if (row < 0 || row >= static_cast<int>(rows_.size())) return {};
-  return rows_[static_cast<std::size_t>(row)];
+  const auto r = static_cast<std::size_t>(row);
+  FileListRow out;
+  for (int k = 0; k < kColumnCount; ++k) appendText(r, k, out.columns[static_cast<std::size_t>(k)]);
+  out.ticked = rows_[r].ticked;
+  out.icon = rows_[r].icon;
+  out.size = rows_[r].size;
+  return out;
 }
 
 std::string FileList::Text(int row, int column) const {
   std::lock_guard lock(mutex_);
   if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= kColumnCount)
     return {};
-  return rows_[static_cast<std::size_t>(row)].columns[static_cast<std::size_t>(column)];
+  std::string text;
+  appendText(static_cast<std::size_t>(row), column, text);
+  return text;
 }
 
 bool FileList::FolderAndName(int row, std::string& folder, std::string& name) const {
   std::lock_guard lock(mutex_);
   if (row < 0 || row >= static_cast<int>(rows_.size())) return false;
-  const auto& r = rows_[static_cast<std::size_t>(row)];
-  folder = r.columns[kColFolder];
-  name = r.columns[kColName];
+  folder.clear();
+  name.clear();
+  appendText(static_cast<std::size_t>(row), kColFolder, folder);
+  appendText(static_cast<std::size_t>(row), kColName, name);
   return true;
 }
 
@@ -43,7 +189,10 @@ bool FileList::SetText(int row, int column, std::string text) {
   std::lock_guard lock(mutex_);
   if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= kColumnCount)
     return false;
-  rows_[static_cast<std::size_t>(row)].columns[static_cast<std::size_t>(column)] = std::move(text);
+  const auto r = static_cast<std::size_t>(row);
+  forgetLength(column, textLength(r, column));
+  noteLength(column, text.size());
+  setWritten(r, column, std::move(text));
   Touch();
   return true;
 }
@@ -73,16 +222,65 @@ void FileList::Reserve(int count) {
 
 int FileList::Append(FileListRow row) {
   std::lock_guard lock(mutex_);
-  rows_.push_back(std::move(row));
+  StoredRow stored;
+  stored.ticked = row.ticked;
+  stored.icon = row.icon;
+  stored.size = row.size;
+  stored.folder = folderIndex(row.columns[kColFolder]);
+  storeName(stored, row.columns[kColName]);
+  pushRow(stored);
+  const std::size_t r = rows_.size() - 1;
+  if (rows_[r].written & (1u << kColName)) setWritten(r, kColName, std::move(row.columns[kColName]));
+  for (int k = 0; k < kColumnCount; ++k) {
+    auto& text = row.columns[static_cast<std::size_t>(k)];
+    if (k != kColName && k != kColFolder && !text.empty()) setWritten(r, k, std::move(text));
+    noteLength(k, textLength(r, k));
+  }
   Touch();
   structure_.fetch_add(1, std::memory_order_acq_rel);
-  return static_cast<int>(rows_.size()) - 1;
+  return static_cast<int>(r);
+}
+
+int FileList::AppendFile(std::string_view folder, std::string_view name, const FileFacts& facts,
+                         std::string_view typeText, int icon, bool hasFacts) {
+  std::lock_guard lock(mutex_);
+  StoredRow stored;
+  stored.icon = icon;
+  stored.facts = hasFacts;
+  stored.size = hasFacts ? facts.size : -1;
+  stored.attributes = facts.attributes;
+  stored.times = facts.times;
+  stored.folder = folderIndex(folder);
+  stored.type = hasFacts ? typeIndex(typeText) : 0;
+  storeName(stored, name);
+  pushRow(stored);
+  const std::size_t r = rows_.size() - 1;
+  if (rows_[r].written & (1u << kColName)) setWritten(r, kColName, std::string(name));
+  for (int k = 0; k < kColumnCount; ++k)
+    if (hasFacts || !isFactColumn(k)) noteLength(k, textLength(r, k));
+    else noteLength(k, 0);
+  Touch();
+  structure_.fetch_add(1, std::memory_order_acq_rel);
+  return static_cast<int>(r);
 }
 
 void FileList::Clear() {
   std::lock_guard lock(mutex_);
   rows_.clear();
   rows_.shrink_to_fit();
+  names_.clear();
+  names_.shrink_to_fit();
+  folders_.clear();
+  folderIndex_.clear();
+  types_.resize(1);
+  typeIndex_.clear();
+  for (auto& column : written_) {
+    column.clear();
+    column.shrink_to_fit();
+  }
+  longest_.fill(0);
+  longestCount_.fill(0);
+  stale_ = false;
   Touch();
   structure_.fetch_add(1, std::memory_order_acq_rel);
 }
@@ -135,19 +333,76 @@ int FileList::IconCount() const {
   return static_cast<int>(icons_.size());
 }
 
+// --- Bulk reads ---
+
+std::size_t FileList::Rows::size() const { return list_.rows_.size(); }
+
+std::string FileList::Rows::Text(std::size_t row, int column) const {
+  std::string text;
+  AppendText(row, column, text);
+  return text;
+}
+
+void FileList::Rows::AppendText(std::size_t row, int column, std::string& out) const {
+  if (row < list_.rows_.size() && column >= 0 && column < kColumnCount) list_.appendText(row, column, out);
+}
+
+std::size_t FileList::Rows::TextLength(std::size_t row, int column) const {
+  if (row >= list_.rows_.size() || column < 0 || column >= kColumnCount) return 0;
+  return list_.textLength(row, column);
+}
+
+bool FileList::Rows::Ticked(std::size_t row) const { return row < list_.rows_.size() && list_.rows_[row].ticked; }
+
+int FileList::Rows::Icon(std::size_t row) const { return row < list_.rows_.size() ? list_.rows_[row].icon : -1; }
+
+std::int64_t FileList::Rows::Size(std::size_t row) const {
+  return row < list_.rows_.size() ? list_.rows_[row].size : -1;
+}
+
+int FileList::TickAll(TickMode mode) {
+  std::lock_guard lock(mutex_);
+  Touch();
+  for (auto& row : rows_) {
+    switch (mode) {
+      case TickMode::All: row.ticked = true; break;
+      case TickMode::None: row.ticked = false; break;
+      case TickMode::Invert: row.ticked = !row.ticked; break;
+    }
+  }
+  return static_cast<int>(rows_.size());
+}
+
 // --- Order and removal of rows ---
 
 void FileList::ReadSortColumn(int column, std::vector<std::string>& texts,
                               std::vector<std::int64_t>& sizes) const {
-  std::lock_guard lock(mutex_);
   texts.clear();
   sizes.clear();
   if (column < 0 || column >= kColumnCount) return;
-  texts.reserve(rows_.size());
-  sizes.reserve(rows_.size());
-  for (const auto& row : rows_) {
-    texts.push_back(row.columns[static_cast<std::size_t>(column)]);
-    sizes.push_back(row.size);
+  // Formatted a few thousand rows per hold of the lock, so that the window is not kept
+  // waiting while a million texts are formatted; a change of the row count meanwhile
+  // starts the read again.
+  constexpr std::size_t kChunk = 4096;
+  std::size_t count = 0;
+  for (std::size_t from = 0;;) {
+    std::lock_guard lock(mutex_);
+    if (from == 0) {
+      count = rows_.size();
+      texts.assign(count, std::string());
+      sizes.clear();
+      sizes.reserve(count);
+    } else if (rows_.size() != count) {
+      from = 0;
+      continue;
+    }
+    const std::size_t to = std::min(count, from + kChunk);
+    for (std::size_t r = from; r < to; ++r) {
+      appendText(r, column, texts[r]);
+      sizes.push_back(rows_[r].size);
+    }
+    from = to;
+    if (from >= count) return;
   }
 }
 
@@ -159,10 +414,17 @@ bool FileList::Reorder(const std::vector<int>& order) {
     if (from < 0 || static_cast<std::size_t>(from) >= rows_.size() || seen[static_cast<std::size_t>(from)]) return false;
     seen[static_cast<std::size_t>(from)] = true;
   }
-  std::vector<FileListRow> sorted;
+  std::vector<StoredRow> sorted;
   sorted.reserve(rows_.size());
-  for (int from : order) sorted.push_back(std::move(rows_[static_cast<std::size_t>(from)]));
+  for (int from : order) sorted.push_back(rows_[static_cast<std::size_t>(from)]);
   rows_ = std::move(sorted);
+  for (auto& column : written_) {
+    if (column.empty()) continue;
+    std::vector<std::string> moved;
+    moved.reserve(column.size());
+    for (int from : order) moved.push_back(std::move(column[static_cast<std::size_t>(from)]));
+    column = std::move(moved);
+  }
   Touch();
   return true;
 }
@@ -177,28 +439,31 @@ void FileList::RemoveRows(std::vector<int> rows) {
     any = true;
   }
   if (!any) return;
+  for (std::size_t i = 0; i < rows_.size(); ++i)
+    if (remove[i])
+      for (int k = 0; k < kColumnCount; ++k) forgetLength(k, textLength(i, k));
   std::size_t kept = 0;
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     if (remove[i]) continue;
-    if (kept != i) rows_[kept] = std::move(rows_[i]);
+    if (kept != i) {
+      rows_[kept] = rows_[i];
+      for (auto& column : written_)
+        if (!column.empty()) column[kept] = std::move(column[i]);
+    }
     ++kept;
   }
   rows_.resize(kept);
+  for (auto& column : written_)
+    if (!column.empty()) column.resize(kept);
+  if (rows_.empty()) {
+    longest_.fill(0);
+    longestCount_.fill(0);
+    stale_ = false;
+  }
   Touch();
   structure_.fetch_add(1, std::memory_order_acq_rel);
 }
 
-int TickRows(FileList& list, TickMode mode) {
-  return list.EditRows([mode](std::vector<FileListRow>& rows) {
-    for (auto& row : rows) {
-      switch (mode) {
-        case TickMode::All: row.ticked = true; break;
-        case TickMode::None: row.ticked = false; break;
-        case TickMode::Invert: row.ticked = !row.ticked; break;
-      }
-    }
-    return static_cast<int>(rows.size());
-  });
-}
+int TickRows(FileList& list, TickMode mode) { return list.TickAll(mode); }
 
 }  // namespace corvanel

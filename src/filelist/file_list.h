@@ -1,5 +1,7 @@
-// The list of loaded files: rows of nine GBK column texts, a tick and an icon index.
-// It is the one data store that loads, runs, undo and the window share.
+// The list of loaded files: rows of facts (name, folder, size, attributes, three times,
+// type), a tick and an icon index. The nine GBK column texts are formatted from the facts
+// when something reads them; a text written by SetText (a new name, a preview) is kept as
+// written. It is the one data store that loads, runs, undo and the window share.
 //
 // One worker thread writes while the window thread reads; every access takes the list's
 // lock for the duration of one call.
@@ -10,6 +12,8 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace corvanel {
@@ -27,6 +31,8 @@ enum Column : int {
   kColumnCount = 9,
 };
 
+// A row as a value: the nine texts, tick, icon and size. Rows appended this way keep
+// their texts as given.
 struct FileListRow {
   std::array<std::string, kColumnCount> columns;
   bool ticked = false;
@@ -36,6 +42,17 @@ struct FileListRow {
 
   // Column 8 followed directly by column 0.
   std::string Path() const { return columns[kColFolder] + columns[kColName]; }
+};
+
+// A time kept as milliseconds since 1970-01-01 UTC; kNoFileTime stands for the all-zero
+// value (a time that was not read).
+inline constexpr std::int64_t kNoFileTime = INT64_MIN;
+
+// The facts of a loaded file, as numbers.
+struct FileFacts {
+  std::int64_t size = -1;
+  std::uint32_t attributes = 0;
+  std::array<std::int64_t, 3> times{kNoFileTime, kNoFileTime, kNoFileTime};  // created, accessed, modified
 };
 
 // What an icon index stands for; the window turns it into a picture. Folders and
@@ -50,6 +67,8 @@ struct RowIcon {
 enum class TickMode { All, None, Invert };
 
 class FileList {
+  struct StoredRow;
+
  public:
   FileList();
 
@@ -68,6 +87,11 @@ class FileList {
   void Reserve(int count);
   // Appends a row and returns its index.
   int Append(FileListRow row);
+  // Appends a loaded file: folder (ending with "/") and name, its facts, its type text and
+  // icon index; the other texts follow from the facts when read. `hasFacts` false: the
+  // facts were not read, and the size, type, attribute and time columns are empty.
+  int AppendFile(std::string_view folder, std::string_view name, const FileFacts& facts,
+                 std::string_view typeText, int icon, bool hasFacts = true);
   void Clear();
 
   // Column titles (GBK) and widths in pixels.
@@ -76,25 +100,44 @@ class FileList {
   int ColumnWidth(int column) const;
   void SetColumnWidth(int column, int width);
 
+  // The length in bytes of each column's longest text, kept as rows change (a removed or
+  // shortened longest text has the column measured again when asked). False without rows.
+  bool LongestTexts(std::array<std::size_t, kColumnCount>& longest) const;
+
   // The icon list of the current load.
   void ResetIcons();
   int AddIcon(RowIcon icon);
   RowIcon IconSource(int index) const;
   int IconCount() const;
 
+  // Read access to every row under the lock, for bulk reads.
+  class Rows {
+   public:
+    std::size_t size() const;
+    bool empty() const { return size() == 0; }
+    std::string Text(std::size_t row, int column) const;
+    // Appends the text to `out` (no allocation once `out` has room).
+    void AppendText(std::size_t row, int column, std::string& out) const;
+    std::size_t TextLength(std::size_t row, int column) const;
+    bool Ticked(std::size_t row) const;
+    int Icon(std::size_t row) const;
+    std::int64_t Size(std::size_t row) const;
+
+   private:
+    friend class FileList;
+    explicit Rows(const FileList& list) : list_(list) {}
+    const FileList& list_;
+  };
+
   // Calls f(rows) under the lock for a bulk read; the version stays as it is.
   template <class F>
   auto ReadRows(F&& f) const {
     std::lock_guard lock(mutex_);
-    return f(static_cast<const std::vector<FileListRow>&>(rows_));
+    return f(Rows(*this));
   }
-  // Calls f(rows) under the lock for a bulk change; counts as one change.
-  template <class F>
-  auto EditRows(F&& f) {
-    std::lock_guard lock(mutex_);
-    Touch();
-    return f(rows_);
-  }
+
+  // Ticks, clears or inverts every row; counts as one change. Returns the row count.
+  int TickAll(TickMode mode);
 
   // --- Order and removal of rows ---
   // One column's texts and every row's size in bytes, in list order, in one pass.
@@ -111,10 +154,46 @@ class FileList {
   std::uint64_t StructureVersion() const { return structure_.load(std::memory_order_acquire); }
 
  private:
+  struct StoredRow {
+    std::int64_t size = -1;
+    std::array<std::int64_t, 3> times{kNoFileTime, kNoFileTime, kNoFileTime};
+    std::uint32_t nameAt = 0;    // in names_
+    std::uint32_t folder = 0;    // in folders_
+    std::uint32_t attributes = 0;
+    std::int32_t icon = -1;
+    std::uint16_t nameLength = 0;
+    std::uint16_t type = 0;      // in types_
+    std::uint16_t written = 0;   // bit k: column k's text is in written_[k]
+    bool ticked = false;
+    bool facts = false;          // the size, type, attribute and time texts follow the facts
+  };
+
   void Touch() { version_.fetch_add(1, std::memory_order_acq_rel); }
+  void appendText(std::size_t row, int column, std::string& out) const;
+  std::size_t textLength(std::size_t row, int column) const;
+  std::uint32_t folderIndex(std::string_view folder);
+  std::uint16_t typeIndex(std::string_view type);
+  void storeName(StoredRow& row, std::string_view name);
+  void setWritten(std::size_t row, int column, std::string text);
+  void pushRow(const StoredRow& row);
+  void noteLength(int column, std::size_t length) const;
+  void forgetLength(int column, std::size_t length) const;
 
   mutable std::mutex mutex_;
-  std::vector<FileListRow> rows_;
+  std::vector<StoredRow> rows_;
+  std::string names_;                         // names, one after another
+  std::vector<std::string> folders_;          // folder texts, ending with "/"
+  std::unordered_map<std::string, std::uint32_t> folderIndex_;
+  std::vector<std::string> types_;            // type texts
+  std::unordered_map<std::string, std::uint16_t> typeIndex_;
+  // Texts written by SetText or Append: per column, empty until a row has one, then one
+  // entry per row.
+  std::array<std::vector<std::string>, kColumnCount> written_;
+  // Each column's longest text in bytes and how many rows have it; stale_ asks for a new
+  // measure.
+  mutable std::array<std::size_t, kColumnCount> longest_{};
+  mutable std::array<std::size_t, kColumnCount> longestCount_{};
+  mutable bool stale_ = false;
   std::array<std::string, kColumnCount> titles_;
   std::array<int, kColumnCount> widths_;
   std::vector<RowIcon> icons_;

@@ -39,29 +39,47 @@ bool SplitRowPath(std::string_view path, std::string& directory, std::string& na
   return true;
 }
 
-std::string SizeText(std::int64_t bytes) {
-  std::string out;
-  if (bytes < 1024) {
-    appendInt(out, bytes);
-    out += " B";
-    return out;
-  }
-  std::int64_t v = bytes / 1024;
-  const char* unit = " KB";
-  if (v >= 1024) {
-    v /= 1024;
-    unit = " MB";
-    if (v >= 1024) {
-      v /= 1024;
-      unit = "GB";
-      if (v >= 1024) {
-        v /= 1024;
-        unit = " TB";
-      }
-    }
-  }
+namespace {
+
+std::size_t intLength(std::int64_t value) {
+  char buffer[24];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  (void)ec;
+  return static_cast<std::size_t>(end - buffer);
+}
+
+// The number and unit of a size text.
+const char* sizeUnit(std::int64_t bytes, std::int64_t& value) {
+  value = bytes;
+  if (bytes < 1024) return " B";
+  value = bytes / 1024;
+  if (value < 1024) return " KB";
+  value /= 1024;
+  if (value < 1024) return " MB";
+  value /= 1024;
+  if (value < 1024) return "GB";
+  value /= 1024;
+  return " TB";
+}
+
+}  // namespace
+
+void AppendSizeText(std::string& out, std::int64_t bytes) {
+  std::int64_t v = 0;
+  const char* unit = sizeUnit(bytes, v);
   appendInt(out, v);
   out += unit;
+}
+
+std::size_t SizeTextLength(std::int64_t bytes) {
+  std::int64_t v = 0;
+  const char* unit = sizeUnit(bytes, v);
+  return intLength(v) + std::char_traits<char>::length(unit);
+}
+
+std::string SizeText(std::int64_t bytes) {
+  std::string out;
+  AppendSizeText(out, bytes);
   return out;
 }
 
@@ -86,26 +104,42 @@ std::string TypeText(std::string_view extension) {
   return lastText = out + kFile;
 }
 
-std::string AttributeText(std::uint32_t attributes) {
-  static const std::pair<std::uint32_t, std::string> kNames[] = {
-      {1, Gbk("只读")}, {2, Gbk("隐藏")}, {4, Gbk("系统")}, {16, Gbk("目录")}, {32, Gbk("存档")}};
-  std::string out;
-  for (const auto& [bit, name] : kNames) {
-    if (!(attributes & bit)) continue;
-    if (!out.empty()) out += ',';
-    out += name;
+namespace {
+
+constexpr std::uint32_t kAttributeBits[] = {1, 2, 4, 16, 32};
+
+}  // namespace
+
+void AppendAttributeText(std::string& out, std::uint32_t attributes) {
+  static const std::string kNames[] = {Gbk("只读"), Gbk("隐藏"), Gbk("系统"), Gbk("目录"), Gbk("存档")};
+  bool first = true;
+  for (std::size_t i = 0; i < std::size(kAttributeBits); ++i) {
+    if (!(attributes & kAttributeBits[i])) continue;
+    if (!first) out += ',';
+    out += kNames[i];
+    first = false;
   }
+}
+
+std::size_t AttributeTextLength(std::uint32_t attributes) {
+  std::size_t n = 0;
+  for (const std::uint32_t bit : kAttributeBits)
+    if (attributes & bit) ++n;
+  return n == 0 ? 0 : 4 * n + (n - 1);  // each name is two GBK characters
+}
+
+std::string AttributeText(std::uint32_t attributes) {
+  std::string out;
+  AppendAttributeText(out, attributes);
   return out;
 }
 
-std::string TimeText(const FileTimeValue& t, std::string_view separator) {
+void AppendTimeText(std::string& out, const FileTimeValue& t, std::string_view separator) {
   static const std::string kWeek = Gbk("星期");
   static const std::string kDays[7] = {Gbk("日"), Gbk("一"), Gbk("二"), Gbk("三"),
                                        Gbk("四"), Gbk("五"), Gbk("六")};
   static const std::string kUnits[7] = {Gbk("年"), Gbk("月"), Gbk("日"), Gbk("时"),
                                         Gbk("分"), Gbk("秒"), Gbk("毫秒")};
-  std::string out;
-  out.reserve(48);
   out += kWeek;
   if (t.dayOfWeek >= 0 && t.dayOfWeek <= 6) out += kDays[t.dayOfWeek];
   else appendInt(out, t.dayOfWeek);
@@ -115,7 +149,37 @@ std::string TimeText(const FileTimeValue& t, std::string_view separator) {
     appendInt(out, values[i]);
     out += kUnits[i];
   }
+}
+
+std::size_t TimeTextLength(const FileTimeValue& t, std::size_t separatorLength) {
+  // "星期" and the day (two GBK characters), the separator, then seven numbers with their
+  // units: six of one GBK character, "毫秒" of two.
+  std::size_t n = 4 + (t.dayOfWeek >= 0 && t.dayOfWeek <= 6 ? 2 : intLength(t.dayOfWeek)) + separatorLength;
+  const std::int32_t values[7] = {t.year, t.month, t.day, t.hour, t.minute, t.second, t.milliseconds};
+  for (const std::int32_t v : values) n += intLength(v) + 2;
+  return n + 2;
+}
+
+std::string TimeText(const FileTimeValue& t, std::string_view separator) {
+  std::string out;
+  out.reserve(48);
+  AppendTimeText(out, t, separator);
   return out;
+}
+
+FileTimeValue FileTimeFromMilliseconds(std::int64_t ms) {
+  if (ms == kNoFileTime) return FileTimeValue{};
+  std::int64_t seconds = ms / 1000;
+  std::int64_t rest = ms % 1000;
+  if (rest < 0) {
+    rest += 1000;
+    --seconds;
+  }
+  return platform::FromUnix(seconds, static_cast<std::uint32_t>(rest) * 1000000u);
+}
+
+std::int64_t FileTimeToMilliseconds(std::int64_t seconds, std::uint32_t nanoseconds) {
+  return seconds * 1000 + static_cast<std::int64_t>(nanoseconds / 1000000u);
 }
 
 std::string TimedSummary(std::string_view head, int count, std::string_view total, double elapsed,
@@ -163,47 +227,58 @@ std::string DurationText(double ms) {
   return text + *unit;
 }
 
-int AppendFileRow(FileList& list, std::string_view path, std::uint32_t attributes,
-                  std::int64_t size, const FileTimes& times, std::string_view extension,
-                  bool isFolder, IconCache& iconCache) {
-  static const std::string kFolder = Gbk("文件夹");
-  FileListRow row;
-  std::string directory, name;
-  SplitRowPath(path, directory, name);
+namespace {
 
+int iconFor(FileList& list, std::string_view path, std::string_view extension, bool isFolder, IconCache& iconCache) {
+  const bool cacheable = !isFolder && extension != "exe" && extension != "ico" && extension != "lnk";
+  if (cacheable) {
+    if (auto it = iconCache.find(std::string(extension)); it != iconCache.end()) return it->second;
+  }
+  const int icon = list.AddIcon(RowIcon{std::string(path), std::string(extension), isFolder});
+  if (cacheable) iconCache.emplace(std::string(extension), icon);
+  return icon;
+}
+
+}  // namespace
+
+int AppendFileFacts(FileList& list, std::string_view folder, std::string_view name, const FileFacts& facts,
+                    std::string_view extension, bool isFolder, bool hasFacts, IconCache& iconCache) {
+  static const std::string kFolder = Gbk("文件夹");
   const bool cacheable = !isFolder && extension != "exe" && extension != "ico" && extension != "lnk";
   int icon = -1;
   if (cacheable) {
     if (auto it = iconCache.find(std::string(extension)); it != iconCache.end()) icon = it->second;
   }
   if (icon < 0) {
-    icon = list.AddIcon(RowIcon{std::string(path), std::string(extension), isFolder});
-    if (cacheable) iconCache.emplace(std::string(extension), icon);
+    std::string path(folder);
+    path += name;
+    icon = iconFor(list, path, extension, isFolder, iconCache);
   }
-  row.icon = icon;
-  row.columns[kColName] = std::move(name);
-  row.columns[kColSize] = SizeText(size);
-  row.size = size;
-  row.columns[kColType] = isFolder ? kFolder : TypeText(extension);
-  row.columns[kColAttributes] = AttributeText(attributes);
-  row.columns[kColCreated] = TimeText(times[0], ",");
-  row.columns[kColAccessed] = TimeText(times[1], ",");
-  row.columns[kColModified] = TimeText(times[2], ",");
-  row.columns[kColFolder] = std::move(directory);
-  return list.Append(std::move(row));
+  std::string type;
+  if (hasFacts) type = isFolder ? kFolder : TypeText(extension);
+  return list.AppendFile(folder, name, facts, type, icon, hasFacts);
+}
+
+int AppendFileRow(FileList& list, std::string_view path, std::uint32_t attributes,
+                  std::int64_t size, const FileTimes& times, std::string_view extension,
+                  bool isFolder, IconCache& iconCache) {
+  std::string directory, name;
+  SplitRowPath(path, directory, name);
+  FileFacts facts;
+  facts.size = size;
+  facts.attributes = attributes;
+  for (std::size_t k = 0; k < 3; ++k) {
+    const FileTimeValue& t = times[k];
+    facts.times[k] = t.isZero() ? kNoFileTime
+                                : FileTimeToMilliseconds(platform::ToUnixSeconds(t),
+                                                         static_cast<std::uint32_t>(t.milliseconds) * 1000000u);
+  }
+  return AppendFileFacts(list, directory, name, facts, extension, isFolder, true, iconCache);
 }
 
 void AutoSizeColumns(FileList& list) {
   std::array<std::size_t, kColumnCount> longest{};
-  const bool any = list.ReadRows([&](const std::vector<FileListRow>& rows) {
-    if (rows.empty()) return false;
-    for (const auto& row : rows)
-      for (int k = 0; k < kColumnCount; ++k)
-        longest[static_cast<std::size_t>(k)] =
-            std::max(longest[static_cast<std::size_t>(k)], row.columns[static_cast<std::size_t>(k)].size());
-    return true;
-  });
-  if (!any) return;
+  if (!list.LongestTexts(longest)) return;
   for (int k = 0; k < kColumnCount; ++k) {
     std::size_t n = std::max(longest[static_cast<std::size_t>(k)], list.Title(k).size());
     if (n < 9) n = 9;

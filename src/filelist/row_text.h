@@ -20,9 +20,18 @@ using platform::FileTimeValue;
 bool SplitRowPath(std::string_view path, std::string& directory, std::string& name);
 
 std::string SizeText(std::int64_t bytes);
+void AppendSizeText(std::string& out, std::int64_t bytes);
+std::size_t SizeTextLength(std::int64_t bytes);
 std::string TypeText(std::string_view extension);
 std::string AttributeText(std::uint32_t attributes);
+void AppendAttributeText(std::string& out, std::uint32_t attributes);
+std::size_t AttributeTextLength(std::uint32_t attributes);
 std::string TimeText(const FileTimeValue& time, std::string_view separator);
+void AppendTimeText(std::string& out, const FileTimeValue& time, std::string_view separator);
+std::size_t TimeTextLength(const FileTimeValue& time, std::size_t separatorLength);
+// A time as milliseconds since 1970-01-01 UTC and back; the all-zero value is kNoFileTime.
+FileTimeValue FileTimeFromMilliseconds(std::int64_t milliseconds);
+std::int64_t FileTimeToMilliseconds(std::int64_t seconds, std::uint32_t nanoseconds);
 std::string DurationText(double milliseconds);
 // The timed part of a summary (GBK): `head`, the count, `total` and the elapsed time, then
 // `average` and the time per row.
@@ -36,6 +45,11 @@ using IconCache = std::unordered_map<std::string, int>;
 int AppendFileRow(FileList& list, std::string_view path, std::uint32_t attributes,
                   std::int64_t size, const FileTimes& times, std::string_view extension,
                   bool isFolder, IconCache& iconCache);
+
+// Adds one loaded file at the end of the list with its facts as numbers; `hasFacts` false
+// leaves the fact columns empty. Returns its index.
+int AppendFileFacts(FileList& list, std::string_view folder, std::string_view name, const FileFacts& facts,
+                    std::string_view extension, bool isFolder, bool hasFacts, IconCache& iconCache);
 
 // Fits every column to its longest text (bytes), at least 9; does nothing without rows.
 void AutoSizeColumns(FileList& list);

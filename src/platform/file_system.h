@@ -97,12 +97,27 @@ std::int64_t FileSize(std::string_view path);  // -1 when unreadable
 // (platform/name_order.h), whatever order the file system gives them. `onEntry` returns false to stop; the result is then false. Names that do
 // not convert to GBK are not given to `onEntry`; their raw bytes are added to
 // `unconvertible` when it is not null. A folder that cannot be opened gives no entries.
+// A time as milliseconds since 1970-01-01 UTC; kNoTime: not read.
+inline constexpr std::int64_t kNoTime = INT64_MIN;
+// What the loader needs of one entry, as numbers: the attribute word (kAttrInvalid when
+// the entry cannot be read), the size (0 for folders, -1 when unreadable) and the three
+// times (read where the open-for-reading-and-writing rule of ReadFileTimes would let them
+// be read, else kNoTime).
+struct EntryFacts {
+  std::uint32_t attributes = kAttrInvalid;
+  std::int64_t size = -1;
+  std::int64_t times[3] = {kNoTime, kNoTime, kNoTime};  // created, accessed, modified
+};
 struct FolderEntry {
   std::string name;  // GBK
   bool isFolder = false;
+  EntryFacts facts;  // filled by EnumerateFolderWithFacts only
 };
 bool EnumerateFolder(std::string_view folder, const std::function<bool(const FolderEntry&)>& onEntry,
                      std::vector<std::string>* unconvertible = nullptr);
+// The same, with each entry's facts read as the folder is read, relative to its handle.
+bool EnumerateFolderWithFacts(std::string_view folder, const std::function<bool(const FolderEntry&)>& onEntry,
+                              std::vector<std::string>* unconvertible = nullptr);
 
 // The whole file, or its first `maxBytes` bytes; no value when the file cannot be read.
 std::optional<std::string> ReadWholeFile(std::string_view path, std::size_t maxBytes = SIZE_MAX);

@@ -52,8 +52,75 @@ bool CollectFolder(Workspace& ws, const std::string& folder, std::vector<std::st
   return true;
 }
 
-void LoadPaths(Workspace& ws, const std::vector<std::string>& paths, bool fromDrop,
-               const FilterSettings& filter) {
+namespace {
+
+// A folder's entries as the tree read collects them: names in one buffer, folders shared,
+// facts as numbers.
+struct Collected {
+  struct Entry {
+    std::uint32_t folder = 0;
+    std::uint32_t nameAt = 0;
+    std::uint32_t nameLength = 0;
+    bool isFolder = false;
+    platform::EntryFacts facts;
+  };
+  std::vector<std::string> folders;  // GBK, ending with "/"
+  std::string names;
+  std::vector<Entry> entries;
+
+  void Add(std::uint32_t folder, const platform::FolderEntry& e) {
+    entries.push_back(Entry{folder, static_cast<std::uint32_t>(names.size()),
+                            static_cast<std::uint32_t>(e.name.size()), e.isFolder, e.facts});
+    names += e.name;
+  }
+};
+
+bool collectFolder(Workspace& ws, const std::string& folder, Collected& out, bool recurse, bool ignoreFolders,
+                   bool ignoreFiles, bool withFacts, std::vector<std::string>* unconvertible) {
+  static const std::string kCounting = Gbk("计算");
+  const std::string prefix = withSlash(folder);
+  const auto folderIndex = static_cast<std::uint32_t>(out.folders.size());
+  out.folders.push_back(prefix);
+  std::vector<platform::FolderEntry> subfolders;
+  std::vector<std::string> raw;
+  const bool needFolders = !ignoreFolders || recurse;
+  const auto onEntry = [&](const platform::FolderEntry& e) {
+    if (!CheckPauseOrStop(ws.control, ws.notifier, kCounting)) return false;
+    if (e.isFolder) {
+      if (needFolders) subfolders.push_back(e);
+    } else if (!ignoreFiles) {
+      out.Add(folderIndex, e);
+    }
+    return true;
+  };
+  const bool completed = withFacts ? platform::EnumerateFolderWithFacts(prefix, onEntry, unconvertible ? &raw : nullptr)
+                                   : platform::EnumerateFolder(prefix, onEntry, unconvertible ? &raw : nullptr);
+  if (unconvertible) {
+    const std::string nativeFolder = platform::GbkToUtf8Lossy(prefix);
+    for (auto& name : raw) unconvertible->push_back(nativeFolder + name);
+  }
+  if (!completed) return false;
+  if (!ignoreFolders)
+    for (const auto& sub : subfolders) out.Add(folderIndex, sub);
+  if (recurse)
+    for (const auto& sub : subfolders)
+      if (!collectFolder(ws, prefix + sub.name, out, recurse, ignoreFolders, ignoreFiles, withFacts, unconvertible))
+        return false;
+  return true;
+}
+
+FileFacts fileFacts(const platform::EntryFacts& e) {
+  FileFacts facts;
+  facts.size = e.size;
+  facts.attributes = e.attributes;
+  for (std::size_t k = 0; k < 3; ++k) facts.times[k] = e.times[k] == platform::kNoTime ? kNoFileTime : e.times[k];
+  return facts;
+}
+
+// The load itself: `count` entries, entry i given by at(i, folder, name, facts) (facts
+// read there when `readFacts`).
+template <class At>
+void loadEntries(Workspace& ws, int count, bool fromDrop, const FilterSettings& filter, bool readFacts, At&& at) {
   static const std::string kQuestion = Gbk(
       "您之前已经执行过一次批量更名，撤销记录已存在，如果您现在刷新的话，就会删除撤销记录，那么撤销就无法操作啦！确定要刷新吗？");
   static const std::string kReading = Gbk("读入");
@@ -64,7 +131,6 @@ void LoadPaths(Workspace& ws, const std::vector<std::string>& paths, bool fromDr
     ws.control.SetState(RunState::Stopped);
     return;
   }
-  const int count = static_cast<int>(paths.size());
   if (count > 0) {
     ws.undoLog.clear();
     ws.control.SetCurrentRow(0);
@@ -79,25 +145,24 @@ void LoadPaths(Workspace& ws, const std::vector<std::string>& paths, bool fromDr
   ws.list.Reserve(count);
   IconCache iconCache;
   FilterFacts facts;
-  std::string directory, name;
+  std::string_view folder, name;
+  FileFacts fileFacts;
+  const bool filtered = filter.enabled && !fromDrop;
   for (int i = 1; i <= count; ++i) {
     ws.control.SetCurrentRow(i);
     if (!CheckPauseOrStop(ws.control, n, kReading)) break;
-    const std::string& path = paths[static_cast<std::size_t>(i - 1)];
-    const platform::PathFacts pf = platform::ReadPathFacts(path);
-    name.clear();
-    SplitRowPath(path, directory, name);
+    at(i - 1, folder, name, fileFacts);
     facts.main.clear();
     facts.ext.clear();
     SplitFileName(name, facts.main, facts.ext);
-    const bool isFolder = (pf.attributes & platform::kAttrDirectory) != 0;
-    if (filter.enabled && !fromDrop) {
-      facts.attributes = pf.attributes;
-      facts.size = pf.size;
-      facts.times = pf.times;
+    const bool isFolder = (fileFacts.attributes & platform::kAttrDirectory) != 0;
+    if (filtered) {
+      facts.attributes = fileFacts.attributes;
+      facts.size = fileFacts.size;
+      for (std::size_t k = 0; k < 3; ++k) facts.times[k] = FileTimeFromMilliseconds(fileFacts.times[k]);
       if (!PassesInputFilter(filter, facts)) continue;
     }
-    AppendFileRow(ws.list, path, pf.attributes, pf.size, pf.times, facts.ext, isFolder, iconCache);
+    AppendFileFacts(ws.list, folder, name, fileFacts, facts.ext, isFolder, readFacts, iconCache);
   }
   n.SetProgressToMaximum();
   n.ReleasePause(BusyPicture::Refresh);
@@ -117,7 +182,37 @@ void LoadPaths(Workspace& ws, const std::vector<std::string>& paths, bool fromDr
   AutoSizeColumns(ws.list);
 }
 
-void ReadTreeFolder(Workspace& ws, std::string path, const FilterSettings& filter) {
+}  // namespace
+
+void LoadPaths(Workspace& ws, const std::vector<std::string>& paths, bool fromDrop,
+               const FilterSettings& filter, bool readFacts) {
+  readFacts = readFacts || (filter.enabled && !fromDrop);
+  std::string directory, name;
+  loadEntries(ws, static_cast<int>(paths.size()), fromDrop, filter, readFacts,
+              [&](int i, std::string_view& folder, std::string_view& fileName, FileFacts& facts) {
+                const std::string& path = paths[static_cast<std::size_t>(i)];
+                directory.clear();
+                name.clear();
+                SplitRowPath(path, directory, name);
+                folder = directory;
+                fileName = name;
+                platform::EntryFacts e;
+                if (readFacts) {
+                  const platform::PathFacts pf = platform::ReadPathFacts(path);
+                  e.attributes = pf.attributes;
+                  e.size = pf.size;
+                  for (std::size_t k = 0; k < 3; ++k)
+                    if (!pf.times[k].isZero())
+                      e.times[k] = FileTimeToMilliseconds(platform::ToUnixSeconds(pf.times[k]),
+                                                          static_cast<std::uint32_t>(pf.times[k].milliseconds) * 1000000u);
+                } else {
+                  e.attributes = platform::ReadAttributes(path) & platform::kAttrDirectory;
+                }
+                facts = fileFacts(e);
+              });
+}
+
+void ReadTreeFolder(Workspace& ws, std::string path, const FilterSettings& filter, bool readFacts) {
   if (path.find("::{") != std::string::npos) return;
   if (path.empty() || path.back() != '/') path += '/';
   ws.notifier.TrayBalloon(
@@ -126,19 +221,29 @@ void ReadTreeFolder(Workspace& ws, std::string path, const FilterSettings& filte
       BalloonIcon::Information);
   ws.control.SetState(RunState::Running);
   ws.notifier.SetBusyPicture(BusyPicture::Refresh, true);
-  std::vector<std::string> paths;
+  readFacts = readFacts || filter.enabled;
+  Collected collected;
   std::vector<std::string> unconvertible;
   if (filter.applyToTree)
-    CollectFolder(ws, path, paths, filter.recurse, filter.ignoreFolders, filter.ignoreFiles, &unconvertible);
+    collectFolder(ws, path, collected, filter.recurse, filter.ignoreFolders, filter.ignoreFiles, readFacts,
+                  &unconvertible);
   else
-    CollectFolder(ws, path, paths, false, false, false, &unconvertible);
+    collectFolder(ws, path, collected, false, false, false, readFacts, &unconvertible);
   ws.notifier.TrayBalloon(Gbk("开始读入"), Gbk("开始向列表框读入数据..."), BalloonIcon::Information);
-  LoadPaths(ws, paths, false, filter);
+  const std::string_view names(collected.names);
+  loadEntries(ws, static_cast<int>(collected.entries.size()), false, filter, readFacts,
+              [&](int i, std::string_view& folder, std::string_view& name, FileFacts& facts) {
+                const Collected::Entry& e = collected.entries[static_cast<std::size_t>(i)];
+                folder = collected.folders[e.folder];
+                name = names.substr(e.nameAt, e.nameLength);
+                facts = fileFacts(e.facts);
+                if (!readFacts) facts.attributes = e.isFolder ? platform::kAttrDirectory : 0;
+              });
   if (!unconvertible.empty()) ws.notifier.ReportUnconvertibleNames(unconvertible);
 }
 
 void AcceptDroppedPath(Workspace& ws, PendingDrop& pending, const FilterSettings& filter,
-                       const std::string& folder, const std::string& name, int, int count) {
+                       const std::string& folder, const std::string& name, int, int count, bool readFacts) {
   ++pending.received;
   const std::string path = folder + name;
   const std::uint32_t attributes = platform::ReadAttributes(path);
@@ -157,7 +262,7 @@ void AcceptDroppedPath(Workspace& ws, PendingDrop& pending, const FilterSettings
     if (ws.clearBeforeDrop) {
       ws.list.Clear();
     }
-    LoadPaths(ws, pending.paths, true, filter);
+    LoadPaths(ws, pending.paths, true, filter, readFacts);
     pending.received = 0;
     pending.paths.clear();
   }

@@ -20,11 +20,14 @@ bool CollectFolder(Workspace& ws, const std::string& folder, std::vector<std::st
                    std::vector<std::string>* unconvertible = nullptr);
 
 // Loads collected paths. `filter` is the 过滤 page's settings, snapshotted at the start.
+// `readFacts` false: nothing will read the size, type, attribute and time columns, and
+// their facts are not read (an enabled input filter reads them anyway).
 void LoadPaths(Workspace& ws, const std::vector<std::string>& paths, bool fromDrop,
-               const FilterSettings& filter);
+               const FilterSettings& filter, bool readFacts = true);
 
 // The read of the directory tree's selected folder (its contents, never the folder itself).
-void ReadTreeFolder(Workspace& ws, std::string path, const FilterSettings& filter);
+// Each entry's facts are read as its folder is enumerated.
+void ReadTreeFolder(Workspace& ws, std::string path, const FilterSettings& filter, bool readFacts = true);
 
 // The drop being received: the paths collected so far and how many arrived.
 struct PendingDrop {
@@ -34,6 +37,7 @@ struct PendingDrop {
 
 // Called once per dropped path; loads the drop when the last of `count` paths arrives.
 void AcceptDroppedPath(Workspace& ws, PendingDrop& pending, const FilterSettings& filter,
-                       const std::string& folder, const std::string& name, int length, int count);
+                       const std::string& folder, const std::string& name, int length, int count,
+                       bool readFacts = true);
 
 }  // namespace corvanel

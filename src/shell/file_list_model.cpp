@@ -73,11 +73,11 @@ Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const {
   return f;
 }
 
-void FileListModel::takeRows(const std::vector<FileListRow>& all, int from, int to) const {
+void FileListModel::takeRows(const FileList::Rows& all, int from, int to) const {
   for (int k = 0; k < kColumnCount; ++k) {
     auto& widest = widest_[static_cast<std::size_t>(k)];
     for (int r = from; r < to; ++r) {
-      const std::size_t bytes = all[static_cast<std::size_t>(r)].columns[static_cast<std::size_t>(k)].size();
+      const std::size_t bytes = all.TextLength(static_cast<std::size_t>(r), k);
       if (widest.size() == static_cast<std::size_t>(kWidestRows) && bytes <= widest.back().bytes) continue;
       // Kept longest first; a new text goes after those at least as long.
       auto at = std::find_if(widest.begin(), widest.end(), [&](const Candidate& c) { return c.bytes < bytes; });
@@ -91,7 +91,7 @@ std::vector<int> FileListModel::WidestRows(int column) const {
   if (column < 0 || column >= kColumnCount) return {};
   if (widestStale_) {
     // Only rows the view already knows: a row the view has not been told of has no index.
-    list_.ReadRows([&](const std::vector<FileListRow>& all) {
+    list_.ReadRows([&](const FileList::Rows& all) {
       for (auto& w : widest_) w.clear();
       const int known = std::min(rows_, static_cast<int>(all.size()));
       takeRows(all, 0, known);
@@ -131,7 +131,7 @@ bool FileListModel::Refresh() {
   std::uint64_t structure = 0, version = 0;
   int rows = 0;
   bool appendedOnly = false;
-  list_.ReadRows([&](const std::vector<FileListRow>& all) {
+  list_.ReadRows([&](const FileList::Rows& all) {
     rows = static_cast<int>(all.size());
     structure = list_.StructureVersion();
     version = list_.Version();

@@ -54,7 +54,7 @@ class FileListModel final : public QAbstractTableModel {
     std::size_t bytes;
     int row;
   };
-  void takeRows(const std::vector<FileListRow>& all, int from, int to) const;
+  void takeRows(const FileList::Rows& all, int from, int to) const;
 
   FileList& list_;
   int rows_ = 0;

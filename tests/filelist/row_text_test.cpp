@@ -95,3 +95,69 @@ TEST(RowText, AutoSizeColumnsUsesBytesAndAMinimumOfNine) {
   EXPECT_EQ(list.ColumnWidth(kColFolder), 6 * 20 + 12);
   EXPECT_EQ(list.ColumnWidth(kColPreview), 6 * 9 + 12);
 }
+
+// The lengths the list keeps for column widths agree with the texts, whatever the value.
+TEST(RowText, TextLengthsMatchTheTexts) {
+  for (const std::int64_t bytes : std::initializer_list<std::int64_t>{0, 7, 1023, 1024, 99999999, 1073741824, 1099511627776LL * 3, -1})
+    EXPECT_EQ(SizeTextLength(bytes), SizeText(bytes).size()) << bytes;
+  for (std::uint32_t a = 0; a < 64; ++a) EXPECT_EQ(AttributeTextLength(a), AttributeText(a).size()) << a;
+  for (const std::int64_t ms : std::initializer_list<std::int64_t>{kNoFileTime, 0, 999, 1700000000123, -86400001, 253402300799999}) {
+    const FileTimeValue t = FileTimeFromMilliseconds(ms);
+    EXPECT_EQ(TimeTextLength(t, 1), TimeText(t, ",").size()) << ms;
+  }
+}
+
+// A loaded row formats its texts from its facts exactly as the texts were formatted when
+// stored; written texts replace them and follow their rows through a reorder and a removal;
+// the longest lengths follow the rows, shrinking when the longest text goes.
+TEST(RowText, RowsOfFactsFormatWhenReadAndKeepWrittenTexts) {
+  FileList list;
+  IconCache cache;
+  const FileTimes times{platform::FromUnix(1700000000, 123000000), platform::FromUnix(86400 * 365, 0),
+                        FileTimeValue{}};
+  const int a = AppendFileRow(list, "/d/a.txt", 33, 2048, times, "txt", false, cache);
+  const int b = AppendFileRow(list, "/d/longer-name.txt", 128, 5, FileTimes{}, "txt", false, cache);
+  const FileListRow row = list.Row(a);
+  const std::array<std::string, kColumnCount> expected = {
+      "a.txt", "", "2 KB", TypeText("txt"), G("只读,存档"), TimeText(times[0], ","), TimeText(times[1], ","),
+      TimeText(FileTimeValue{}, ","), "/d/"};
+  EXPECT_EQ(row.columns, expected);
+  EXPECT_EQ(row.size, 2048);
+
+  std::array<std::size_t, kColumnCount> longest{};
+  ASSERT_TRUE(list.LongestTexts(longest));
+  EXPECT_EQ(longest[kColName], std::string("longer-name.txt").size());
+  EXPECT_EQ(longest[kColAttributes], G("只读,存档").size());
+
+  EXPECT_TRUE(list.SetText(b, kColName, "b.dat"));
+  EXPECT_TRUE(list.SetText(a, kColPreview, "preview of a"));
+  ASSERT_TRUE(list.LongestTexts(longest));
+  EXPECT_EQ(longest[kColName], std::string("a.txt").size());
+  EXPECT_EQ(longest[kColPreview], std::string("preview of a").size());
+
+  ASSERT_TRUE(list.Reorder({1, 0}));
+  EXPECT_EQ(list.Text(0, kColName), "b.dat");
+  EXPECT_EQ(list.Text(0, kColPreview), "");
+  EXPECT_EQ(list.Text(1, kColPreview), "preview of a");
+  EXPECT_EQ(list.Text(1, kColSize), "2 KB");
+  list.RemoveRows({1});
+  ASSERT_EQ(list.RowCount(), 1);
+  EXPECT_EQ(list.Row(0).columns[kColName], "b.dat");
+  ASSERT_TRUE(list.LongestTexts(longest));
+  EXPECT_EQ(longest[kColPreview], 0u);
+  EXPECT_EQ(longest[kColAttributes], 0u);  // 128 shows no text
+}
+
+// Rows loaded without facts show only their name and folder.
+TEST(RowText, RowsWithoutFactsShowNameAndFolderOnly) {
+  FileList list;
+  IconCache cache;
+  FileFacts facts;
+  facts.size = 10;
+  facts.attributes = 1;
+  const int r = AppendFileFacts(list, "/d/", "x.txt", facts, "txt", false, false, cache);
+  std::array<std::string, kColumnCount> expected{};
+  expected[kColName] = "x.txt";
+  expected[kColFolder] = "/d/";
+  EXPECT_EQ(list.Row(r).columns, expected);
+}

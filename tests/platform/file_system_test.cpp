@@ -304,3 +304,30 @@ TEST(FileSystem, NativeFileReplacementFollowsNoPlantedLink) {
   EXPECT_EQ(dir.read("settings.ini"), "a=1\n");
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"settings.ini", "settings.ini.new", "victim"}));
 }
+
+// The facts read during enumeration, relative to the folder, are those a path read gives.
+TEST(FileSystem, EnumerationFactsMatchPathFacts) {
+  TempDir dir;
+  dir.write("plain.txt", "12345");
+  dir.write(".hidden");
+  dir.write("locked.txt", "1");
+  ::chmod((dir.path() + "/locked.txt").c_str(), 0444);
+  ASSERT_TRUE(SetAttributes(dir.gbkFolder() + "plain.txt", kAttrArchive | kAttrSystem));
+  dir.mkdir("sub");
+  int seen = 0;
+  EXPECT_TRUE(EnumerateFolderWithFacts(dir.gbkFolder(), [&](const FolderEntry& e) {
+    const PathFacts p = ReadPathFacts(dir.gbkFolder() + e.name);
+    EXPECT_EQ(e.facts.attributes, p.attributes) << e.name;
+    EXPECT_EQ(e.facts.size, p.size) << e.name;
+    for (int k = 0; k < 3; ++k) {
+      const FileTimeValue t = e.facts.times[k] == kNoTime
+                                  ? FileTimeValue{}
+                                  : FromUnix(e.facts.times[k] / 1000, static_cast<std::uint32_t>(e.facts.times[k] % 1000) * 1000000u);
+      EXPECT_EQ(t, p.times[static_cast<std::size_t>(k)]) << e.name << ' ' << k;
+    }
+    EXPECT_EQ(e.isFolder, e.name == "sub");
+    ++seen;
+    return true;
+  }));
+  EXPECT_EQ(seen, 4);
+}

@@ -31,7 +31,7 @@ class FileListModelTest : public QObject {
     QCOMPARE(inserted.count(), 0);
 
     // A bulk read leaves the list unchanged; a bulk edit is a change.
-    list.ReadRows([](const std::vector<FileListRow>& rows) { return rows.size(); });
+    list.ReadRows([](const FileList::Rows& rows) { return rows.size(); });
     QVERIFY(!model.Refresh());
     TickRows(list, TickMode::All);
     QVERIFY(model.Refresh());

@@ -464,64 +464,134 @@ std::int64_t FileSize(std::string_view path) {
   return static_cast<std::int64_t>(st.stx_size);
 }
 
-bool EnumerateFolder(std::string_view folder,
-                     const std::function<bool(const FolderEntry&)>& onEntry,
-                     std::vector<std::string>* unconvertible) {
+namespace {
+
+// The DOS bits of `name` in the folder open as `dirFd`: getxattrat where the kernel has
+// it, else the whole path.
+std::uint32_t dosBitsAt(int dirFd, const char* name, const std::string& folder) {
+  char value[64];
+  ssize_t n = -1;
+  bool done = false;
+#ifdef __x86_64__
+  constexpr long kGetxattrat = 464;
+  struct XattrArgs {
+    std::uint64_t value;
+    std::uint32_t size;
+    std::uint32_t flags;
+  };
+  static std::atomic<bool> unavailable{false};
+  if (!unavailable.load(std::memory_order_relaxed)) {
+    XattrArgs args{reinterpret_cast<std::uintptr_t>(value), static_cast<std::uint32_t>(sizeof value), 0};
+    n = ::syscall(kGetxattrat, dirFd, name, AT_SYMLINK_NOFOLLOW, kDosAttributeName, &args, sizeof args);
+    if (n >= 0 || errno != ENOSYS) done = true;
+    else unavailable.store(true, std::memory_order_relaxed);
+  }
+#endif
+  if (!done) {
+    std::string path = folder;
+    if (path.empty() || path.back() != '/') path += '/';
+    path += name;
+    n = ::lgetxattr(path.c_str(), kDosAttributeName, value, sizeof value);
+  }
+  return n > 0 ? parseDosAttribute(value, n) : 0;
+}
+
+std::int64_t milliseconds(const struct statx_timestamp& ts) {
+  return ts.tv_sec * 1000 + static_cast<std::int64_t>(ts.tv_nsec / 1000000u);
+}
+
+bool enumerate(std::string_view folder, const std::function<bool(const FolderEntry&)>& onEntry,
+               std::vector<std::string>* unconvertible, bool withFacts) {
   auto native = NativePath(folder);
   if (!native) return true;
   DIR* dir = ::opendir(native->empty() ? "/" : native->c_str());
   if (!dir) return true;
   const int dirFd = ::dirfd(dir);
 
-  // All names first, each with its order key computed once into one shared buffer; then
-  // the entries go out in name order, whatever order the file system returned.
+  // All names first, into one shared buffer, each with its order key computed once into
+  // another and its facts read as readdir returns it; then the entries go out in name
+  // order, whatever order the file system returned.
   struct Raw {
-    std::string name;
-    std::size_t keyStart = 0, keyLength = 0;
+    std::uint32_t nameStart = 0, keyStart = 0;
+    std::uint16_t nameLength = 0, keyLength = 0;
     bool isFolder = false;
+    EntryFacts facts;
   };
   std::vector<Raw> raws;
+  std::string names;
   std::u16string keys;
+  struct statx st {};
   while (dirent* d = ::readdir(dir)) {
     const char* raw = d->d_name;
     if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0))) continue;
     bool isFolder = d->d_type == DT_DIR;
-    if (d->d_type == DT_UNKNOWN) {
-      struct stat st {};
-      isFolder = ::fstatat(dirFd, raw, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-    }
     Raw& r = raws.emplace_back();
-    r.name = raw;
+    if (withFacts) {
+      if (::statx(dirFd, raw, AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, kFactsMask, &st) == 0) {
+        isFolder = S_ISDIR(st.stx_mode);
+        r.facts.attributes = attributesFrom(st, dosBitsAt(dirFd, raw, *native), raw);
+        r.facts.size = isFolder ? 0 : static_cast<std::int64_t>(st.stx_size);
+        if (mayOpenReadWrite(st)) {
+          if (st.stx_mask & STATX_BTIME) r.facts.times[0] = milliseconds(st.stx_btime);
+          // a file system without birth times leaves creation at the zero value
+          r.facts.times[1] = milliseconds(st.stx_atime);
+          r.facts.times[2] = milliseconds(st.stx_mtime);
+        }
+      }
+    } else if (d->d_type == DT_UNKNOWN) {
+      isFolder = ::statx(dirFd, raw, AT_SYMLINK_NOFOLLOW, STATX_TYPE, &st) == 0 && S_ISDIR(st.stx_mode);
+    }
+    const std::size_t length = std::strlen(raw);
+    r.nameStart = static_cast<std::uint32_t>(names.size());
+    r.nameLength = static_cast<std::uint16_t>(length);
+    names.append(raw, length);
     r.isFolder = isFolder;
-    r.keyStart = keys.size();
-    AppendNameOrderKey(r.name, keys);
-    r.keyLength = keys.size() - r.keyStart;
+    r.keyStart = static_cast<std::uint32_t>(keys.size());
+    AppendNameOrderKey(std::string_view(raw, length), keys);
+    r.keyLength = static_cast<std::uint16_t>(keys.size() - r.keyStart);
   }
   ::closedir(dir);
 
   std::vector<std::uint32_t> order(raws.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
   const std::u16string_view allKeys(keys);
+  const std::string_view allNames(names);
   std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
     const Raw& ra = raws[a];
     const Raw& rb = raws[b];
     const int c = allKeys.substr(ra.keyStart, ra.keyLength).compare(allKeys.substr(rb.keyStart, rb.keyLength));
-    return c != 0 ? c < 0 : ra.name < rb.name;
+    return c != 0 ? c < 0 : allNames.substr(ra.nameStart, ra.nameLength) < allNames.substr(rb.nameStart, rb.nameLength);
   });
+  keys.clear();
+  keys.shrink_to_fit();
 
   FolderEntry entry;
   for (const std::uint32_t i : order) {
-    Raw& r = raws[i];
-    auto name = Utf8ToGbk(r.name);
+    const Raw& r = raws[i];
+    const std::string_view rawName = allNames.substr(r.nameStart, r.nameLength);
+    auto name = Utf8ToGbk(rawName);
     if (!name) {
-      if (unconvertible) unconvertible->push_back(std::move(r.name));
+      if (unconvertible) unconvertible->emplace_back(rawName);
       continue;
     }
     entry.name = std::move(*name);
     entry.isFolder = r.isFolder;
+    entry.facts = r.facts;
     if (!onEntry(entry)) return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool EnumerateFolder(std::string_view folder, const std::function<bool(const FolderEntry&)>& onEntry,
+                     std::vector<std::string>* unconvertible) {
+  return enumerate(folder, onEntry, unconvertible, false);
+}
+
+bool EnumerateFolderWithFacts(std::string_view folder, const std::function<bool(const FolderEntry&)>& onEntry,
+                              std::vector<std::string>* unconvertible) {
+  return enumerate(folder, onEntry, unconvertible, true);
 }
 
 std::optional<std::string> ReadWholeFile(std::string_view path, std::size_t maxBytes) {
