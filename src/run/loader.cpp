@@ -237,7 +237,7 @@ void ReadTreeFolder(Workspace& ws, std::string path, const FilterSettings& filte
                 folder = collected.folders[e.folder];
                 name = names.substr(e.nameAt, e.nameLength);
                 facts = fileFacts(e.facts);
-                if (!readFacts) facts.attributes = e.isFolder ? platform::kAttrDirectory : 0;
+                if (!readFacts) facts.attributes = e.isFolder ? static_cast<std::uint32_t>(platform::kAttrDirectory) : 0u;
               });
   if (!unconvertible.empty()) ws.notifier.ReportUnconvertibleNames(unconvertible);
 }
