@@ -15,6 +15,7 @@ packages=(
   fonts-wqy-microhei
   attr
   dbus-daemon dbus-bin
+  libfluidsynth-dev timgm6mb-soundfont lame pulseaudio
 )
 
 missing=()
