@@ -1,13 +1,18 @@
-// How long the window thread waits while a 100,000-file load, sorts by a column and a
-// replace-panel run go on: a 10 ms timer on the window thread records the largest gap between its ticks, and a
+// How long the window thread waits while a 100,000-file load, sorts by a column, a
+// replace-panel run and the instant preview of a row moving 20 times a second go on: a 10 ms timer on the window thread records the largest gap between its ticks, and a
 // probe thread posts an event every 10 ms and records how late each one is delivered.
 //
 // Usage: ui_latency [COUNT] [FOLDER]   (default 100000 files under /dev/shm; 1000000 for the
 // million-row figure: every file is checked to exist, as tmpfs limits its inodes)
+#include "media/id3v2.h"
+#include "platform/file_system.h"
 #include "shell/main_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -160,6 +165,47 @@ int main(int argc, char** argv) {
   phase("preview", [&] { w.StartRun(corvanel::RunMode::Preview); });
   phase("rename", [&] { w.StartRun(corvanel::RunMode::Rename); });
   phase("undo", [&] { w.StartUndo(); });
+
+  // The instant preview: the current row moves 20 times a second over a folder of
+  // pictures (1600 x 1200 JPEG) and tagged MP3s; each move previews on a worker.
+  {
+    const std::filesystem::path mixed = folder / "mixed";
+    std::filesystem::create_directories(mixed);
+    QImage picture(1600, 1200, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    corvanel::Id3v2Fields tags;
+    tags.title = "Title";
+    tags.artist = "Artist";
+    tags.lyrics = std::string(2000, 'l');
+    for (int i = 0; i < 40; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "p%02d.jpg", i);
+      picture.save(QString::fromStdString((mixed / name).string()), "JPG");
+      std::snprintf(name, sizeof name, "s%02d.mp3", i);
+      std::ofstream(mixed / name) << std::string(200000, '\x55');
+      corvanel::WriteId3v2(*corvanel::platform::PathFromNative((mixed / name).string()), tags);
+    }
+    phase("load mix", [&] {
+      w.SetTreeFolder(QString::fromStdString(mixed.string()));
+      w.ReadTreeFolderCommand();
+    });
+    auto* list = w.findChild<QTableView*>(QStringLiteral("列表框"));
+    app.processEvents();
+    probe.Reset();
+    last = Clock::now();
+    QElapsedTimer timer;
+    timer.start();
+    const int rows = w.workspace().list.RowCount();
+    for (int step = 0; step < 200; ++step) {
+      list->selectionModel()->setCurrentIndex(list->model()->index(step % rows, 0),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      QEventLoop wait;
+      QTimer::singleShot(50, &wait, &QEventLoop::quit);
+      wait.exec();
+    }
+    report("arrow 20/s", probe, static_cast<double>(timer.elapsed()) / 1000.0, rows);
+  }
 
   probing = false;
   poster.join();

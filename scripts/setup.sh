@@ -16,6 +16,7 @@ packages=(
   attr
   dbus-daemon dbus-bin
   desktop-file-utils appstream python3-dbusmock dpkg-dev libglib2.0-bin
+  libfluidsynth-dev timgm6mb-soundfont lame pulseaudio
 )
 # The Windows cross build and its test run (installed without recommended extras).
 cross_packages=(

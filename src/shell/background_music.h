@@ -1,6 +1,6 @@
-// The window's background tune: a short melody carried as PCM data made in code and
-// played in a loop while the window exists, unless the user turned it off. Without an
-// audio device it is silent.
+// The window's background tune: a MIDI file carried in the program's resources, played
+// through the synthesizer in a loop while the window exists, unless the user turned it
+// off. Without an audio device or a sound font it is silent.
 #pragma once
 
 #include <QByteArray>
@@ -10,8 +10,10 @@
 
 namespace corvanel::shell {
 
-// The tune as a WAV clip: mono, 22050 Hz, 16-bit PCM, a few seconds long.
-QByteArray BackgroundTuneWav();
+class MidiPlayer;
+
+// The tune: a Standard MIDI File.
+QByteArray BackgroundTuneMidi();
 
 class BackgroundMusic final : public QObject {
   Q_OBJECT
@@ -23,13 +25,11 @@ class BackgroundMusic final : public QObject {
   // 0: loop, 1: once, 2: none (stops the tune). Silent until the first call.
   void SetPlayCount(int count);
   int PlayCount() const { return playCount_; }
+  // Sound is being rendered into an audio output.
+  bool Audible() const;
 
  private:
-  struct Player;
-  bool ensurePlayer();
-
-  std::unique_ptr<Player> player_;
-  bool triedPlayer_ = false;
+  std::unique_ptr<MidiPlayer> player_;
   int playCount_ = 2;
 };
 

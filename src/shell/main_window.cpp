@@ -112,6 +112,7 @@ MainWindow::MainWindow(Options options, QWidget* parent)
   buildToolbar();
   buildSwitches();
   connectListEvents();
+  connectPreview();
 
   NameControls(this);
 
@@ -356,7 +357,7 @@ void MainWindow::buildMenu() {
   addItem(power, QStringLiteral("&5、冬眠"), key("Ctrl+Shift+F5"), [this] { SystemAction(5); });
   addItem(power, QStringLiteral("&6、沉默"), key("Ctrl+F6"), {})->setEnabled(true);
   addItem(power, QStringLiteral("&7、说明"), key("Ctrl+F7"), [this] { ShowPowerHelp(); });
-  addItem(more, QStringLiteral("&5、提取歌词..."), key("Ctrl+F8"), {});
+  addItem(more, QStringLiteral("&5、提取歌词..."), key("Ctrl+F8"), [this] { ExportLyrics(); });
   QMenu* input = more->addMenu(QStringLiteral("&6、输入清空"));
   addItem(input, QStringLiteral("&1、拖放文件前清空"), key("Ctrl+F9"), {})->setEnabled(true);
   addItem(input, QStringLiteral("&2、读入文件前清空"), key("Ctrl+F10"), {})->setEnabled(true);

@@ -13,6 +13,7 @@
 #include "shell/qt_notifier.h"
 
 #include <QMainWindow>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <array>
@@ -38,6 +39,9 @@ class QTreeView;
 namespace corvanel::shell {
 
 class BackgroundMusic;
+class PreviewMusic;
+class PreviewWindow;
+struct PreviewResult;
 class BusyPictureBox;
 class FindWindow;
 class FileListModel;
@@ -259,6 +263,41 @@ class MainWindow final : public QMainWindow, private BusyIndicators {
   int updateTimeoutSeconds_ = 0;
   bool updateCheckDone_ = false;
   bool silentCheckRunning_ = false;
+
+  // --- Instant preview (main_window_preview.cpp) ---
+ public:
+  // Previews the selected row on a worker; an older request still running is abandoned.
+  void RequestPreview();
+  // "&5、提取歌词...".
+  void ExportLyrics();
+  // The lyrics of the last previewed row (GBK).
+  const std::string& LastLyrics() const { return lastLyrics_; }
+  // The preview window, once a preview was requested.
+  PreviewWindow* Preview() const { return previewWindow_; }
+  PreviewMusic& PreviewPlayer();
+  // Tests replace the save dialog: (title, filter, proposed name) -> chosen native path,
+  // empty for a cancel.
+  void SetLyricsSaveDialog(std::function<QString(const QString&, const QString&, const QString&)> dialog);
+
+ Q_SIGNALS:
+  // A preview request's result has been shown (or dropped as outdated).
+  void previewShown();
+
+ private:
+  // The list's current row and the three preview toggles start a preview.
+  void connectPreview();
+  void showPreview(std::uint64_t generation, const std::shared_ptr<const PreviewResult>& result);
+  void showFileFacts(const std::string& position, const std::string& count, const std::string& size,
+                     const std::string& unitNote);
+  void setPreviewStatus(const std::string& text);
+
+  PreviewWindow* previewWindow_ = nullptr;
+  PreviewMusic* previewMusic_ = nullptr;
+  std::string lastLyrics_;
+  std::uint64_t previewGeneration_ = 0;
+  std::function<QString(const QString&, const QString&, const QString&)> lyricsDialog_;
+  // Declared last: waits for the preview workers before anything else goes away.
+  std::unique_ptr<QThreadPool> previewPool_;
 };
 
 }  // namespace corvanel::shell

@@ -162,6 +162,8 @@ class ListOperationsTest : public QObject {
     auto* button = Find<QPushButton>(finder, u"按钮查找");
     QCOMPARE(Find<QComboBox>(finder, u"组合框查找列")->count(), 9);
     text->setText(QStringLiteral("txt"));
+    // A found row becomes the current row; its text preview would add balloons of its own.
+    w->Action(QStringLiteral("&3、文本预览"))->trigger();
     std::vector<std::string> seen;
     const auto findOnce = [&](const std::function<void()>& start) {
       QVERIFY(RunAndWait(*w, start));

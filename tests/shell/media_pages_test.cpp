@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -50,9 +51,13 @@ Id3v2Fields readTag(const std::string& path) {
   return fields;
 }
 
+// Highlights a row, then waits for the instant preview that the new current row starts,
+// so that its balloons come before what the test does next.
 void selectRow(shell::MainWindow& w, int row) {
   auto* list = Find<QTableView>(w, u"列表框");
+  QSignalSpy shown(&w, &shell::MainWindow::previewShown);
   list->setCurrentIndex(list->model()->index(row, 0));
+  if (shown.isEmpty()) shown.wait(10000);
 }
 
 }  // namespace

@@ -2,13 +2,11 @@
 #include "window_fixture.h"
 
 #include "platform/text_codec.h"
-#include "shell/background_music.h"
 
 #include <QAction>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
-#include <QtEndian>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -200,26 +198,6 @@ class WindowLayoutTest : public QObject {
     w2->center().SetAutomaticAnswer(kIdYes);
     QVERIFY(w2->close());
     QVERIFY(!w2->center().TrayIconInstalled());
-  }
-
-  // The looped tune is audible and silent at both ends, so the loop joins without a click.
-  void backgroundTuneIsALoopableClip() {
-    const QByteArray wav = shell::BackgroundTuneWav();
-    QCOMPARE(wav.left(4), QByteArray("RIFF"));
-    const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(wav.constData() + at); };
-    const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(wav.constData() + at); };
-    QCOMPARE(u16(20), quint16(1));  // PCM
-    QCOMPARE(u16(34), quint16(16));
-    const quint32 data = u32(40);
-    QCOMPARE(data, quint32(wav.size() - 44));
-    const quint32 frameBytes = u16(32);
-    QVERIFY(data / frameBytes > u32(24));  // longer than a second
-    QCOMPARE(qFromLittleEndian<qint16>(wav.constData() + 44), qint16(0));
-    QCOMPARE(qFromLittleEndian<qint16>(wav.constData() + wav.size() - 2), qint16(0));
-    int loudest = 0;
-    for (quint32 i = 0; i < data; i += 2)
-      loudest = std::max(loudest, std::abs(int(qFromLittleEndian<qint16>(wav.constData() + 44 + i))));
-    QVERIFY(loudest > 2000);
   }
 
   // Panel buttons and toolbar buttons share one click sound; a toolbar click plays it
