@@ -204,13 +204,24 @@ RenameError RenameNoReplace(std::string_view from, std::string_view to) {
   if (!wideFrom || !wideTo) return RenameError::InvalidName;
   // Without MOVEFILE_REPLACE_EXISTING an existing target is never replaced.
   if (::MoveFileExW(wideFrom->c_str(), wideTo->c_str(), 0)) return RenameError::None;
+  return LastFileError();
+}
+
+RenameError LastFileError() {
   switch (::GetLastError()) {
+    case ERROR_SUCCESS: return RenameError::None;
     case ERROR_ALREADY_EXISTS:
-    case ERROR_FILE_EXISTS: return RenameError::TargetExists;
+    case ERROR_FILE_EXISTS:
+    case ERROR_DIR_NOT_EMPTY: return RenameError::TargetExists;
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND: return RenameError::SourceMissing;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT: return RenameError::Permission;
+    case ERROR_FILENAME_EXCED_RANGE: return RenameError::TooLong;
+    case ERROR_NO_UNICODE_TRANSLATION: return RenameError::Unconvertible;
     case ERROR_INVALID_NAME:
-    case ERROR_FILENAME_EXCED_RANGE:
     case ERROR_BAD_PATHNAME: return RenameError::InvalidName;
     default: return RenameError::Other;
   }
