@@ -251,6 +251,9 @@ TEST(FileSystem, AFolderReplacedMidwayNeverGetsFilesMovedAcross) {
 
 // A hole holds no data: the head read stops where the first hole starts.
 TEST(FileSystem, HeadReadStopsAtTheFirstHole) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the sparse file is made by truncate(2) and measured by st_blocks, which are POSIX";
+#else
   TempDir dir;
   const std::string native = dir.write("sparse.bin", std::string(4096, 'x'));
   ASSERT_EQ(::truncate(native.c_str(), 64 << 20), 0);
@@ -263,10 +266,14 @@ TEST(FileSystem, HeadReadStopsAtTheFirstHole) {
   dir.write("dense.bin", "0123456789");
   EXPECT_EQ(ReadFileHead(dir.gbkFolder() + "dense.bin", 4), "0123");
   EXPECT_EQ(ReadFileHead(dir.gbkFolder() + "dense.bin", 100), "0123456789");
+#endif
 }
 
 // The program's own files: only regular files, of a bounded size; a FIFO is not waited for.
 TEST(FileSystem, NativeFileReadsOnlyBoundedRegularFiles) {
+#ifdef _WIN32
+  GTEST_SKIP() << "FIFOs and /dev/zero are POSIX";
+#else
   TempDir dir;
   const std::string file = dir.write("p.ini", "0123456789");
   const std::string fifo = dir.path() + "/fifo";
@@ -290,6 +297,7 @@ TEST(FileSystem, NativeFileReadsOnlyBoundedRegularFiles) {
     EXPECT_EQ(ReadNativeFile(c.path, c.max, &error), c.data) << c.path;
     EXPECT_EQ(error, c.error) << c.path;
   }
+#endif
 }
 
 // The replacement goes through a fresh name: a link planted where a fixed temporary name

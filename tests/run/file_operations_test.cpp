@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/mount.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -265,10 +267,16 @@ TEST(FileTree, CopyingAFolderCopiesItsWholeTree) {
 class SmallFileSystem {
  public:
   explicit SmallFileSystem(const std::string& where, const char* size) : where_(where) {
+#ifndef _WIN32
     mounted_ = ::mount("tmpfs", where.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
+#else
+    (void)size;
+#endif
   }
   ~SmallFileSystem() {
+#ifndef _WIN32
     if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
+#endif
   }
   bool mounted() const { return mounted_; }
 

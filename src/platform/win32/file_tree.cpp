@@ -3,6 +3,8 @@
 #include "platform/win32/wide.h"
 
 #include <windows.h>
+// The system names its own function so; ours is the one declared in file_tree.h.
+#undef CreateSymbolicLink
 
 #include <string>
 #include <vector>
