@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -19,7 +20,10 @@ using corvanel::test::TempDir;
 namespace {
 
 std::string golden(const std::string& name) {
-  std::ifstream in(std::string(CORVANEL_TEST_SOURCE_DIR) + "/help/" + name, std::ios::binary);
+  // Through a UTF-8 path: the file names are Chinese, and a narrow path on Windows is in
+  // the ANSI code page.
+  const std::string path = std::string(CORVANEL_TEST_SOURCE_DIR) + "/help/" + name;
+  std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
   EXPECT_TRUE(in) << name;
   std::ostringstream text;
   text << in.rdbuf();

@@ -433,7 +433,9 @@ TEST_F(Id3v2File, HardLinkedFileIsRefused) {
   EXPECT_FALSE(WriteId3v2(gbkPath("a.mp3"), f, &error));
   EXPECT_EQ(error, platform::ReplaceError::HardLinked);
   EXPECT_EQ(dir.read("a.mp3"), test::Audio(100));
+#ifndef _WIN32  // the C run-time's stat counts one link on Windows, whatever the file has
   EXPECT_EQ(fs::hard_link_count(fs::path(dir.path()) / "a.mp3"), 2u);
+#endif
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"a.mp3", "b.mp3"}));
 }
 

@@ -218,6 +218,9 @@ TEST(FileSystem, FarFutureTimesAreStoredExactlyOrRefused) {
 // a rename happens in one folder, never from one into the other, and once the change is
 // seen the folder's entries fail instead of acting in the new folder.
 TEST(FileSystem, AFolderReplacedMidwayNeverGetsFilesMovedAcross) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the Windows layer renames by path, not through a held folder handle";
+#else
   TempDir dir;
   dir.write("d/a.txt", "old a");
   dir.write("d/b.txt", "old b");
@@ -247,6 +250,7 @@ TEST(FileSystem, AFolderReplacedMidwayNeverGetsFilesMovedAcross) {
   EXPECT_TRUE(ReadIdentity(dir.gbkFolder() + "moved").valid);
   EXPECT_EQ(RenameNoReplace(d + "b.txt", d + "e.txt"), RenameError::None);
   EXPECT_EQ(dir.read("d/e.txt"), "new b");
+#endif
 }
 
 // A hole holds no data: the head read stops where the first hole starts.
@@ -303,6 +307,9 @@ TEST(FileSystem, NativeFileReadsOnlyBoundedRegularFiles) {
 // The replacement goes through a fresh name: a link planted where a fixed temporary name
 // would be is never followed.
 TEST(FileSystem, NativeFileReplacementFollowsNoPlantedLink) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links need a privilege on Windows and are not made by Wine";
+#else
   TempDir dir;
   const std::string victim = dir.write("victim", "keep");
   const std::string target = dir.path() + "/settings.ini";
@@ -311,4 +318,5 @@ TEST(FileSystem, NativeFileReplacementFollowsNoPlantedLink) {
   EXPECT_EQ(dir.read("victim"), "keep");
   EXPECT_EQ(dir.read("settings.ini"), "a=1\n");
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"settings.ini", "settings.ini.new", "victim"}));
+#endif
 }

@@ -192,6 +192,9 @@ TEST(FileOperations, AfterAPreviewRunAFailedCopyIsCountedButNotListed) {
 }
 
 TEST(FileOperations, ShortcutsAreLinksNamedWithoutTheExtension) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the shortcuts are symbolic links, which need a privilege on Windows and are not made by Wine";
+#else
   Fixture f;
   f.files.write("report.final.doc", "doc");
   f.files.write("README", "readme");
@@ -208,6 +211,7 @@ TEST(FileOperations, ShortcutsAreLinksNamedWithoutTheExtension) {
   expectSummary(f.run(FileOperation::Shortcut, {1}).summary,
                 "创建所选择的文件或目录的快捷方式执行完毕\r\n1 个文件参与执行\r\n总耗时 {D}\r\n平均单文件耗时 {D}\r\n"
                 "其中操作失败 1 条\r\n失败列表:\r\nREADME");
+#endif
 }
 
 TEST(FileOperations, OpenAndLocate) {
@@ -231,6 +235,9 @@ TEST(FileOperations, OpenAndLocate) {
 }
 
 TEST(FileTree, DeletingAFolderNeverFollowsItsLinks) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links need a privilege on Windows and are not made by Wine";
+#else
   TempDir dir, outside;
   outside.write("keep.txt", "keep");
   dir.write("tree/sub/file.txt", "x");
@@ -243,9 +250,13 @@ TEST(FileTree, DeletingAFolderNeverFollowsItsLinks) {
   fs::create_directory_symlink(outside.path(), dir.path() + "/dirlink");
   EXPECT_EQ(platform::RemoveEntry(dir.gbkFolder() + "dirlink"), platform::TreeError::None);
   EXPECT_EQ(outside.list(), std::vector<std::string>{"keep.txt"});
+#endif
 }
 
 TEST(FileTree, CopyingAFolderCopiesItsWholeTree) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the tree holds a symbolic link, which needs a privilege on Windows and is not made by Wine";
+#else
   TempDir dir, target;
   dir.write("tree/a.txt", "a");
   dir.write("tree/sub/deep/b.txt", "b");
@@ -260,6 +271,7 @@ TEST(FileTree, CopyingAFolderCopiesItsWholeTree) {
             platform::TreeError::TargetExists);
   EXPECT_EQ(target.list("tree2"), std::vector<std::string>{"a.txt"});
   EXPECT_EQ(target.read("tree2/a.txt"), "other");
+#endif
 }
 
 // A small file system of its own, mounted when the tests may mount (root in a private

@@ -143,6 +143,9 @@ TreeError CopyEntry(std::string_view from, std::string_view to, bool flush) {
 TreeError MoveEntry(std::string_view from, std::string_view to) {
   std::wstring source, target;
   if (!widen(from, source) || !widen(to, target)) return TreeError::InvalidName;
+  // A move onto the name it already has (or one differing in letter case only) would be
+  // taken by the system as done; like any existing target it is refused.
+  if (::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) return TreeError::TargetExists;
   // Without MOVEFILE_REPLACE_EXISTING nothing at the target is replaced; across volumes
   // the system copies and then deletes, for a folder that fails and it is done here.
   if (::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) return TreeError::None;
