@@ -132,9 +132,10 @@ std::wstring copyName(const std::wstring& name) {
   return prefix + text;
 }
 
-// The copy gets the file's owner, group and access list. Giving it another owner needs a
-// privilege the user may not hold: that is a refusal, as on the other systems.
-ReplaceError copySecurity(HANDLE from, HANDLE to) {
+// The copy at `to` gets the file's owner, group and access list. Giving it another owner
+// or group needs a privilege the user may not hold: that is a refusal, as on the other
+// systems. The copy's path is used, so that its handle needs no rights on security.
+ReplaceError copySecurity(HANDLE from, const std::wstring& to) {
   PSID owner = nullptr, group = nullptr;
   PACL dacl = nullptr;
   PSECURITY_DESCRIPTOR sd = nullptr;
@@ -143,16 +144,18 @@ ReplaceError copySecurity(HANDLE from, HANDLE to) {
   // A file system without security descriptors has nothing to carry.
   if (::GetSecurityInfo(from, SE_FILE_OBJECT, kWhat, &owner, &group, &dacl, nullptr, &sd) != ERROR_SUCCESS)
     return ReplaceError::None;
+  std::wstring path = to;
   PSID ownerNow = nullptr, groupNow = nullptr;
   PSECURITY_DESCRIPTOR sdNow = nullptr;
-  ReplaceError result = ReplaceError::None;
-  if (::GetSecurityInfo(to, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION, &ownerNow,
-                        &groupNow, nullptr, nullptr, &sdNow) == ERROR_SUCCESS) {
-    SECURITY_INFORMATION change = DACL_SECURITY_INFORMATION;
+  ReplaceError result = ReplaceError::Permission;
+  if (::GetNamedSecurityInfoW(path.data(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION,
+                              &ownerNow, &groupNow, nullptr, nullptr, &sdNow) == ERROR_SUCCESS) {
+    SECURITY_INFORMATION change = dacl ? DACL_SECURITY_INFORMATION : 0;
     if (owner && ownerNow && !::EqualSid(owner, ownerNow)) change |= OWNER_SECURITY_INFORMATION;
     if (group && groupNow && !::EqualSid(group, groupNow)) change |= GROUP_SECURITY_INFORMATION;
-    if (dacl && ::SetSecurityInfo(to, SE_FILE_OBJECT, change, owner, group, dacl, nullptr) != ERROR_SUCCESS)
-      result = ReplaceError::Permission;
+    if (change == 0 || ::SetNamedSecurityInfoW(path.data(), SE_FILE_OBJECT, change, owner, group, dacl, nullptr) ==
+                           ERROR_SUCCESS)
+      result = ReplaceError::None;
     ::LocalFree(sdNow);
   }
   ::LocalFree(sd);
@@ -261,7 +264,7 @@ ReplaceError ReplaceFileHead(std::string_view path, std::uint64_t removeBytes, s
     if (stale & FILE_ATTRIBUTE_READONLY) ::SetFileAttributesW(temp.c_str(), stale & ~FILE_ATTRIBUTE_READONLY);
     ::DeleteFileW(temp.c_str());
   }
-  Handle out(::CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE | WRITE_OWNER | WRITE_DAC, 0, nullptr,
+  Handle out(::CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!out.ok()) return ::GetLastError() == ERROR_ACCESS_DENIED ? ReplaceError::Permission : ReplaceError::Other;
   bool placed = false;
@@ -287,7 +290,7 @@ ReplaceError ReplaceFileHead(std::string_view path, std::uint64_t removeBytes, s
     from += n;
     to += n;
   }
-  if (const auto e = copySecurity(source.get(), out.get()); e != ReplaceError::None) return e;
+  if (const auto e = copySecurity(source.get(), temp); e != ReplaceError::None) return e;
   if (!::FlushFileBuffers(out.get())) return ReplaceError::Other;
   if (!out.close()) return ReplaceError::Other;
   // The attribute word the file had (read-only was refused above).
