@@ -3,7 +3,9 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <fstream>
 
@@ -18,6 +20,9 @@ std::string firstLine(const std::string& text) { return text.substr(0, text.find
 
 // A device would be read without end, a FIFO would wait for a writer forever.
 TEST(CliInput, PresetMustBeARegularFileOfAtMostOneMebibyte) {
+#ifdef _WIN32
+  GTEST_SKIP() << "FIFOs and /dev/zero are POSIX";
+#else
   TempDir dir;
   dir.write("a.txt");
   const std::string fifo = dir.path() + "/preset.fifo";
@@ -39,6 +44,7 @@ TEST(CliInput, PresetMustBeARegularFileOfAtMostOneMebibyte) {
     EXPECT_EQ(firstLine(r.err), c.error);
     EXPECT_EQ(r.out, "");
   }
+#endif
 }
 
 TEST(CliInput, DateWithTrailingTextIsAUsageError) {
@@ -60,6 +66,9 @@ TEST(CliInput, DateWithTrailingTextIsAUsageError) {
 
 // The folder stays as the system spells it, and only the bytes that are no text are escaped.
 TEST(CliInput, UnconvertibleNameIsShownWithItsBadBytesEscaped) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows names are UTF-16: a name with bytes that are no text cannot be made";
+#else
   TempDir dir;
   dir.write("中文/bad\xE9.txt");
   const std::string folder = dir.path() + "/中文";
@@ -71,4 +80,5 @@ TEST(CliInput, UnconvertibleNameIsShownWithItsBadBytesEscaped) {
   ASSERT_NE(from, std::string::npos) << json.out;
   EXPECT_EQ(json.out.substr(from, json.out.find(']', from) + 1 - from),
             "\"unconvertible\": [\"" + folder + "/bad\\\\xE9.txt\"]");
+#endif
 }

@@ -108,6 +108,9 @@ void runCase(const fs::path& folder) {
 }  // namespace
 
 TEST(CliCases, WholeOutputMatches) {
+  if (corvanel::test::RunningUnderWine())
+    GTEST_SKIP() << "the recorded outputs hold Linux file type names and attributes (Wine gives every file the "
+                    "archive attribute and its own type names)";
   const auto folders = caseFolders();
   ASSERT_FALSE(folders.empty());
   for (const auto& folder : folders) {

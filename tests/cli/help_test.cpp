@@ -3,10 +3,13 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unicode/uvernum.h>
+#endif
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -17,7 +20,10 @@ using corvanel::test::TempDir;
 namespace {
 
 std::string golden(const std::string& name) {
-  std::ifstream in(std::string(CORVANEL_TEST_SOURCE_DIR) + "/help/" + name, std::ios::binary);
+  // Through a UTF-8 path: the file names are Chinese, and a narrow path on Windows is in
+  // the ANSI code page.
+  const std::string path = std::string(CORVANEL_TEST_SOURCE_DIR) + "/help/" + name;
+  std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
   EXPECT_TRUE(in) << name;
   std::ostringstream text;
   text << in.rdbuf();
@@ -56,6 +62,7 @@ std::string field(const std::string& line, const std::string& key) {
   return at == std::string::npos ? std::string("<none>") : jsonString(line, at + key.size() + 4);
 }
 
+#ifndef _WIN32
 std::string shell(const std::string& script) {
   std::string out;
   FILE* p = popen(("bash -c '" + script + "' 2>&1").c_str(), "r");
@@ -65,6 +72,8 @@ std::string shell(const std::string& script) {
   const int status = pclose(p);
   return out + "status " + std::to_string(WEXITSTATUS(status)) + "\n";
 }
+
+#endif
 
 }  // namespace
 
@@ -126,10 +135,15 @@ TEST(CliHelp, VersionNamesTheProgramAndItsLibraries) {
   const auto r = RunCli({"--version"});
   EXPECT_EQ(r.status, 0);
   const auto l = lines(r.out);
+#ifdef _WIN32
+  // The Windows build links neither library and names none.
+  EXPECT_EQ(l, std::vector<std::string>{"Quenby系列之Corvanel v1.5.5.1209"});
+#else
   ASSERT_EQ(l.size(), 3u) << r.out;
   EXPECT_EQ(l[0], "Quenby系列之Corvanel v1.5.5.1209");
   EXPECT_EQ(l[1], "ICU " U_ICU_VERSION);
   EXPECT_TRUE(std::regex_match(l[2], std::regex("Qt Core 6\\.[0-9]+\\.[0-9]+"))) << l[2];
+#endif
 }
 
 // Every control `panels PAGE` lists is taken by --set with its listed default, on every
@@ -161,6 +175,9 @@ TEST(CliHelp, EveryListedControlTakesItsDefault) {
 }
 
 TEST(CliHelp, BashCompletion) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the completion script runs in bash, which a Windows build does not have";
+#else
   const std::string script = std::string(CORVANEL_SOURCE_DIR) + "/data/completion/corvanel-cli";
   EXPECT_EQ(shell("bash -n " + script), "status 0\n");
   const std::string complete = "source " + script + "; COMP_WORDS=(" + CORVANEL_CLI_PATH + " ";
@@ -185,4 +202,5 @@ TEST(CliHelp, BashCompletion) {
   for (const auto& c : cases)
     EXPECT_EQ(shell(complete + c.words + "; COMP_CWORD=" + std::to_string(c.cword) + print), c.expected)
         << c.words;
+#endif
 }

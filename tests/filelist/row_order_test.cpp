@@ -33,6 +33,7 @@ std::vector<std::string> names(const FileList& list) {
 }  // namespace
 
 TEST(SortRows, NamesIgnoreCaseAndFollowTheChineseOrder) {
+  if (test::RunningUnderWine()) GTEST_SKIP() << "Wine's zh collation puts Latin letters before Chinese characters";
   FileList list;
   for (const char* n : {"b.txt", "中文", "B.txt", "a.TXT", "啊"}) list.Append(row(n));
   ASSERT_TRUE(SortRows(list, kColName, false));

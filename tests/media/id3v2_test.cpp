@@ -360,6 +360,9 @@ TEST_F(Id3v2File, HiddenAndArchiveAttributesCarryOver) {
 // Run as root on another user's file, the copy takes the file's owner and group, its mode
 // and every extended attribute; the hidden and archive bits live in one of them.
 TEST_F(Id3v2File, OwnerGroupModeAndExtendedAttributesCarryOver) {
+#ifdef _WIN32
+  GTEST_SKIP() << "owners, groups and extended attributes are POSIX (run as root)";
+#else
   const std::string native = dir.write("a.mp3", test::Audio(100));
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the file another owner";
   if (::setxattr(native.c_str(), "user.test", "kept", 4, 0) != 0) GTEST_SKIP() << "no extended attributes here";
@@ -384,11 +387,15 @@ TEST_F(Id3v2File, OwnerGroupModeAndExtendedAttributesCarryOver) {
   EXPECT_STREQ(value, "kept");
   EXPECT_EQ(platform::ReadAttributes(gbkPath("a.mp3")), platform::kAttrHidden | platform::kAttrArchive);
   EXPECT_EQ(dir.read("a.mp3"), kThreeByteTitleTag + test::Audio(100));
+#endif
 }
 
 // Where the copy cannot be given the file's owner (a user writing another user's file that
 // the mode lets everyone write), the write fails for permission and nothing changes.
 TEST_F(Id3v2File, OwnerThatCannotBeKeptFailsForPermission) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the test changes owners and users with chown, fork and setuid, which are POSIX";
+#else
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
   const std::string native = dir.write("a.mp3", test::Audio(100));
   ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
@@ -413,6 +420,7 @@ TEST_F(Id3v2File, OwnerThatCannotBeKeptFailsForPermission) {
   EXPECT_EQ(st.st_uid, 12346u);
   EXPECT_EQ(dir.read("a.mp3"), test::Audio(100));
   EXPECT_EQ(dir.list(), std::vector<std::string>{"a.mp3"});
+#endif
 }
 
 // A new copy would split the links: the other name would keep the old content.
@@ -425,7 +433,9 @@ TEST_F(Id3v2File, HardLinkedFileIsRefused) {
   EXPECT_FALSE(WriteId3v2(gbkPath("a.mp3"), f, &error));
   EXPECT_EQ(error, platform::ReplaceError::HardLinked);
   EXPECT_EQ(dir.read("a.mp3"), test::Audio(100));
+#ifndef _WIN32  // the C run-time's stat counts one link on Windows, whatever the file has
   EXPECT_EQ(fs::hard_link_count(fs::path(dir.path()) / "a.mp3"), 2u);
+#endif
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"a.mp3", "b.mp3"}));
 }
 
@@ -469,6 +479,9 @@ TEST_F(Id3v2File, CopyLeftByAKilledRewriteIsRemovedByTheNext) {
 
 // Holes of the audio part stay holes in the copy.
 TEST_F(Id3v2File, SparseFileStaysSparse) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the sparse file is made with pwrite and measured by st_blocks, which are POSIX";
+#else
   const std::string native = dir.write("a.mp3", test::Audio(100));
   constexpr off_t kLength = 64 << 20;
   {
@@ -490,11 +503,15 @@ TEST_F(Id3v2File, SparseFileStaysSparse) {
   std::string expected = kThreeByteTitleTag + test::Audio(100);
   expected.resize(static_cast<std::size_t>(after.st_size) - 3, '\0');
   EXPECT_EQ(dir.read("a.mp3"), expected + "end");
+#endif
 }
 
 // A header that claims 2 GB at the start of a sparse file that holds 4 KB: the reader takes
 // what the file holds. Run in a child whose address space is limited well below the claim.
 TEST_F(Id3v2File, ClaimedSizeIsNotAllocated) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the memory bound is set with fork and setrlimit, which are POSIX";
+#else
   const std::string tag = Bytes({"ID3", "\x03\x00\x00"s, "\x7F\xFF\xFF\xF0"s, Frame("TIT2", "\x00title"s)});
   const std::string native = dir.write("a.mp3", tag + test::Audio(4096 - tag.size()));
   ASSERT_EQ(::truncate(native.c_str(), 0x80000000LL), 0);
@@ -524,6 +541,7 @@ TEST_F(Id3v2File, ClaimedSizeIsNotAllocated) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
 }
 
 }  // namespace

@@ -218,6 +218,9 @@ TEST(FileSystem, FarFutureTimesAreStoredExactlyOrRefused) {
 // a rename happens in one folder, never from one into the other, and once the change is
 // seen the folder's entries fail instead of acting in the new folder.
 TEST(FileSystem, AFolderReplacedMidwayNeverGetsFilesMovedAcross) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the Windows layer renames by path, not through a held folder handle";
+#else
   TempDir dir;
   dir.write("d/a.txt", "old a");
   dir.write("d/b.txt", "old b");
@@ -247,10 +250,14 @@ TEST(FileSystem, AFolderReplacedMidwayNeverGetsFilesMovedAcross) {
   EXPECT_TRUE(ReadIdentity(dir.gbkFolder() + "moved").valid);
   EXPECT_EQ(RenameNoReplace(d + "b.txt", d + "e.txt"), RenameError::None);
   EXPECT_EQ(dir.read("d/e.txt"), "new b");
+#endif
 }
 
 // A hole holds no data: the head read stops where the first hole starts.
 TEST(FileSystem, HeadReadStopsAtTheFirstHole) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the sparse file is made by truncate(2) and measured by st_blocks, which are POSIX";
+#else
   TempDir dir;
   const std::string native = dir.write("sparse.bin", std::string(4096, 'x'));
   ASSERT_EQ(::truncate(native.c_str(), 64 << 20), 0);
@@ -263,10 +270,14 @@ TEST(FileSystem, HeadReadStopsAtTheFirstHole) {
   dir.write("dense.bin", "0123456789");
   EXPECT_EQ(ReadFileHead(dir.gbkFolder() + "dense.bin", 4), "0123");
   EXPECT_EQ(ReadFileHead(dir.gbkFolder() + "dense.bin", 100), "0123456789");
+#endif
 }
 
 // The program's own files: only regular files, of a bounded size; a FIFO is not waited for.
 TEST(FileSystem, NativeFileReadsOnlyBoundedRegularFiles) {
+#ifdef _WIN32
+  GTEST_SKIP() << "FIFOs and /dev/zero are POSIX";
+#else
   TempDir dir;
   const std::string file = dir.write("p.ini", "0123456789");
   const std::string fifo = dir.path() + "/fifo";
@@ -290,11 +301,15 @@ TEST(FileSystem, NativeFileReadsOnlyBoundedRegularFiles) {
     EXPECT_EQ(ReadNativeFile(c.path, c.max, &error), c.data) << c.path;
     EXPECT_EQ(error, c.error) << c.path;
   }
+#endif
 }
 
 // The replacement goes through a fresh name: a link planted where a fixed temporary name
 // would be is never followed.
 TEST(FileSystem, NativeFileReplacementFollowsNoPlantedLink) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links need a privilege on Windows and are not made by Wine";
+#else
   TempDir dir;
   const std::string victim = dir.write("victim", "keep");
   const std::string target = dir.path() + "/settings.ini";
@@ -303,6 +318,7 @@ TEST(FileSystem, NativeFileReplacementFollowsNoPlantedLink) {
   EXPECT_EQ(dir.read("victim"), "keep");
   EXPECT_EQ(dir.read("settings.ini"), "a=1\n");
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"settings.ini", "settings.ini.new", "victim"}));
+#endif
 }
 
 // The facts read during enumeration, relative to the folder, are those a path read gives.

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/mount.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -190,6 +192,9 @@ TEST(FileOperations, AfterAPreviewRunAFailedCopyIsCountedButNotListed) {
 }
 
 TEST(FileOperations, ShortcutsAreLinksNamedWithoutTheExtension) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the shortcuts are symbolic links, which need a privilege on Windows and are not made by Wine";
+#else
   Fixture f;
   f.files.write("report.final.doc", "doc");
   f.files.write("README", "readme");
@@ -206,6 +211,7 @@ TEST(FileOperations, ShortcutsAreLinksNamedWithoutTheExtension) {
   expectSummary(f.run(FileOperation::Shortcut, {1}).summary,
                 "创建所选择的文件或目录的快捷方式执行完毕\r\n1 个文件参与执行\r\n总耗时 {D}\r\n平均单文件耗时 {D}\r\n"
                 "其中操作失败 1 条\r\n失败列表:\r\nREADME");
+#endif
 }
 
 TEST(FileOperations, OpenAndLocate) {
@@ -229,6 +235,9 @@ TEST(FileOperations, OpenAndLocate) {
 }
 
 TEST(FileTree, DeletingAFolderNeverFollowsItsLinks) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links need a privilege on Windows and are not made by Wine";
+#else
   TempDir dir, outside;
   outside.write("keep.txt", "keep");
   dir.write("tree/sub/file.txt", "x");
@@ -241,9 +250,13 @@ TEST(FileTree, DeletingAFolderNeverFollowsItsLinks) {
   fs::create_directory_symlink(outside.path(), dir.path() + "/dirlink");
   EXPECT_EQ(platform::RemoveEntry(dir.gbkFolder() + "dirlink"), platform::TreeError::None);
   EXPECT_EQ(outside.list(), std::vector<std::string>{"keep.txt"});
+#endif
 }
 
 TEST(FileTree, CopyingAFolderCopiesItsWholeTree) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the tree holds a symbolic link, which needs a privilege on Windows and is not made by Wine";
+#else
   TempDir dir, target;
   dir.write("tree/a.txt", "a");
   dir.write("tree/sub/deep/b.txt", "b");
@@ -258,6 +271,7 @@ TEST(FileTree, CopyingAFolderCopiesItsWholeTree) {
             platform::TreeError::TargetExists);
   EXPECT_EQ(target.list("tree2"), std::vector<std::string>{"a.txt"});
   EXPECT_EQ(target.read("tree2/a.txt"), "other");
+#endif
 }
 
 // A small file system of its own, mounted when the tests may mount (root in a private
@@ -265,10 +279,16 @@ TEST(FileTree, CopyingAFolderCopiesItsWholeTree) {
 class SmallFileSystem {
  public:
   explicit SmallFileSystem(const std::string& where, const char* size) : where_(where) {
+#ifndef _WIN32
     mounted_ = ::mount("tmpfs", where.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
+#else
+    (void)size;
+#endif
   }
   ~SmallFileSystem() {
+#ifndef _WIN32
     if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
+#endif
   }
   bool mounted() const { return mounted_; }
 

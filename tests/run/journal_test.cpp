@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -47,6 +49,7 @@ std::vector<std::string> renameArgs(const TempDir& dir, const std::string& journ
           "--set", "编辑框替换标=.dat", dir.path()};
 }
 
+#ifndef _WIN32
 // Starts corvanel-cli with `args`, its standard output a pipe; returns the pid and the
 // pipe's reading end.
 pid_t spawnCli(const std::vector<std::string>& args, int& readEnd) {
@@ -83,6 +86,8 @@ int waitStatus(pid_t pid) {
   return status;
 }
 
+#endif
+
 int countRenamed(const TempDir& dir) {
   int renamed = 0;
   for (const auto& name : dir.list()) renamed += name.ends_with(".dat");
@@ -99,6 +104,9 @@ std::string readAll(const std::string& path) {
 }  // namespace
 
 TEST(WriteAheadJournal, KilledRunIsUndoneWhole) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the run is started with fork and killed with SIGKILL, which are POSIX";
+#else
   TempDir dir;
   makeFiles(dir);
   int readEnd = -1;
@@ -116,9 +124,13 @@ TEST(WriteAheadJournal, KilledRunIsUndoneWhole) {
   const auto undo = RunCli({"undo", "--journal", dir.journal()});
   EXPECT_EQ(undo.status, 3);  // the run did not finish
   EXPECT_EQ(dir.list(), originalNames());
+#endif
 }
 
 TEST(WriteAheadJournal, ClosedOutputStopsTheRunAndUndoRestoresEveryName) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the run's output is a pipe made with pipe and fork, which are POSIX";
+#else
   TempDir dir;
   makeFiles(dir);
   int readEnd = -1;
@@ -134,12 +146,16 @@ TEST(WriteAheadJournal, ClosedOutputStopsTheRunAndUndoRestoresEveryName) {
   const auto undo = RunCli({"undo", "--journal", dir.journal()});
   EXPECT_EQ(undo.status, 0) << undo.err;
   EXPECT_EQ(dir.list(), originalNames());
+#endif
 }
 
 // A small file system of its own for the journal, so that its writes run out of room.
 class JournalDisk : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifdef _WIN32
+    GTEST_SKIP() << "the journal disk is a small tmpfs, which needs Linux";
+#else
     mount_ = fs::path(dir_.path() + ".mnt");
     fs::create_directories(mount_);
     if (::mount("tmpfs", mount_.c_str(), "tmpfs", 0, "size=256k") != 0) {
@@ -147,9 +163,12 @@ class JournalDisk : public ::testing::Test {
       GTEST_SKIP() << "cannot mount a tmpfs here";
     }
     mounted_ = true;
+#endif
   }
   void TearDown() override {
+#ifndef _WIN32
     if (mounted_) ::umount(mount_.c_str());
+#endif
     std::error_code ec;
     fs::remove(mount_, ec);
   }
@@ -197,6 +216,9 @@ TEST_F(JournalDisk, JournalThatCannotStartChangesNothingAndLeavesNoStaleJournal)
 }
 
 TEST_F(JournalDisk, UndoThatCannotRemoveItsJournalSaysSo) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the journal disk is a tmpfs remounted read-only, which needs Linux";
+#else
   dir_.write("a1.txt");
   const std::string journal = (mount_ / "journal").string();
   ASSERT_EQ(RunCli({"rename", "--journal", journal, "--panel", "替换", "--set", "编辑框替换源=1", "--set",
@@ -208,9 +230,13 @@ TEST_F(JournalDisk, UndoThatCannotRemoveItsJournalSaysSo) {
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.err, "无法清空撤销记录: " + journal + "\n");
   EXPECT_EQ(dir_.list(), std::vector<std::string>{"a1.txt"});
+#endif
 }
 
 TEST(WriteAheadJournal, ForgedRecordsMoveNothing) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the forged records name files by POSIX device and inode numbers";
+#else
   TempDir dir;
   dir.mkdir("sub");
   dir.write("sub/victim.txt", "v");
@@ -247,6 +273,7 @@ TEST(WriteAheadJournal, ForgedRecordsMoveNothing) {
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(dir.tree(), before);
   }
+#endif
 }
 
 TEST(WriteAheadJournal, TruncatedJournalUndoesItsCompleteRecords) {
@@ -308,6 +335,9 @@ TEST(WriteAheadJournal, ResumedUndoCountsRestoredFilesAndRecordsNotMadeAreNoFail
 }
 
 TEST(WriteAheadJournal, OnlyRegularFilesAreRead) {
+#ifdef _WIN32
+  GTEST_SKIP() << "FIFOs and /dev/zero are POSIX";
+#else
   const auto zero = RunCli({"undo", "--journal", "/dev/zero"});
   EXPECT_EQ(zero.status, 1);
   EXPECT_TRUE(zero.err.starts_with("撤销记录不是普通文件: /dev/zero\n")) << zero.err;
@@ -317,9 +347,13 @@ TEST(WriteAheadJournal, OnlyRegularFilesAreRead) {
   const auto r = RunCli({"undo", "--journal", fifo});
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(r.err.starts_with("撤销记录不是普通文件: " + fifo + "\n")) << r.err;
+#endif
 }
 
 TEST(WriteAheadJournal, NoSharedTemporaryFolderWithoutHome) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the journal's place comes from HOME and XDG_STATE_HOME, which Windows does not use";
+#else
   TempDir dir;
   dir.write("a1.txt");
   auto value = [](const char* name) {
@@ -338,4 +372,5 @@ TEST(WriteAheadJournal, NoSharedTemporaryFolderWithoutHome) {
       << r.err;
   EXPECT_EQ(u.status, 2);
   EXPECT_EQ(dir.list(), std::vector<std::string>{"a1.txt"});
+#endif
 }

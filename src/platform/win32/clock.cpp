@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+
 namespace corvanel::platform {
 namespace {
 
@@ -11,7 +13,11 @@ FileTimeValue fromSystemTime(const SYSTEMTIME& t) {
 
 }  // namespace
 
-std::uint32_t TickCount() { return static_cast<std::uint32_t>(::GetTickCount64()); }
+std::uint32_t TickCount() {
+  if (const char* fixed = std::getenv("CORVANEL_FIXED_TICK"); fixed && *fixed)
+    return static_cast<std::uint32_t>(std::strtoul(fixed, nullptr, 10));
+  return static_cast<std::uint32_t>(::GetTickCount64());
+}
 
 FileTimeValue SystemTimeNow() {
   SYSTEMTIME t{};

@@ -3,8 +3,13 @@
 #include "platform/win32/wide.h"
 
 #include <windows.h>
+#include <aclapi.h>
+#include <winioctl.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cwchar>
+#include <functional>
 #include <string>
 
 namespace corvanel::platform {
@@ -99,6 +104,69 @@ std::optional<std::wstring> resolved(HANDLE h) {
   return out;
 }
 
+bool sameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+}
+
+ReplaceError openError(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_CANT_RESOLVE_FILENAME: return ReplaceError::Missing;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT: return ReplaceError::Permission;
+    default: return ReplaceError::Other;
+  }
+}
+
+// The name of the copy made beside `name`: fixed for a given file, so that a copy left by
+// an interrupted rewrite is found and removed by the next one.
+std::wstring copyName(const std::wstring& name) {
+  const std::wstring prefix = L".corvanel-tmp-";
+  if (prefix.size() + name.size() <= MAX_PATH - 5) return prefix + name;
+  std::uint64_t hash = 1469598103934665603ull;  // FNV-1a over the UTF-16 units
+  for (wchar_t c : name) hash = (hash ^ static_cast<std::uint16_t>(c)) * 1099511628211ull;
+  wchar_t text[17];
+  std::swprintf(text, 17, L"%016llx", static_cast<unsigned long long>(hash));
+  return prefix + text;
+}
+
+// The copy at `to` gets the file's owner, group and access list. Giving it another owner
+// or group needs a privilege the user may not hold: that is a refusal, as on the other
+// systems. The copy's path is used, so that its handle needs no rights on security.
+ReplaceError copySecurity(HANDLE from, const std::wstring& to) {
+  PSID owner = nullptr, group = nullptr;
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  constexpr SECURITY_INFORMATION kWhat = OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION |
+                                         DACL_SECURITY_INFORMATION;
+  // A file system without security descriptors has nothing to carry.
+  if (::GetSecurityInfo(from, SE_FILE_OBJECT, kWhat, &owner, &group, &dacl, nullptr, &sd) != ERROR_SUCCESS)
+    return ReplaceError::None;
+  std::wstring path = to;
+  PSID ownerNow = nullptr, groupNow = nullptr;
+  PSECURITY_DESCRIPTOR sdNow = nullptr;
+  ReplaceError result = ReplaceError::Permission;
+  if (::GetNamedSecurityInfoW(path.data(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION,
+                              &ownerNow, &groupNow, nullptr, nullptr, &sdNow) == ERROR_SUCCESS) {
+    SECURITY_INFORMATION change = dacl ? DACL_SECURITY_INFORMATION : 0;
+    if (owner && ownerNow && !::EqualSid(owner, ownerNow)) change |= OWNER_SECURITY_INFORMATION;
+    if (group && groupNow && !::EqualSid(group, groupNow)) change |= GROUP_SECURITY_INFORMATION;
+    if (change == 0 || ::SetNamedSecurityInfoW(path.data(), SE_FILE_OBJECT, change, owner, group, dacl, nullptr) ==
+                           ERROR_SUCCESS)
+      result = ReplaceError::None;
+    ::LocalFree(sdNow);
+  }
+  ::LocalFree(sd);
+  return result;
+}
+
+std::function<void(const std::string&)>& replaceHook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
 }  // namespace
 
 std::int64_t RegularFileLength(std::string_view path) {
@@ -135,48 +203,128 @@ bool WriteFileAt(std::string_view path, std::uint64_t offset, std::string_view d
   return ok;
 }
 
-bool ReplaceFileHead(std::string_view path, std::uint64_t removeBytes, std::string_view head) {
+std::optional<std::string> ReadFileHead(std::string_view path, std::size_t count) {
   const auto wide = win32::WidePath(path);
-  if (!wide) return false;
-  Handle source(openRegular(*wide, true));
-  if (!source.ok()) return false;
-  const std::int64_t length = lengthOf(source.get());
-  if (length < 0 || removeBytes > static_cast<std::uint64_t>(length)) return false;
-  const auto target = resolved(source.get());
-  if (!target) return false;
-  const DWORD attributes = ::GetFileAttributesW(target->c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
-
-  std::wstring temp;
-  Handle out;
-  for (int i = 1; i <= 100 && !out.ok(); ++i) {
-    temp = *target + L".corvanel-" + std::to_wstring(i) + L".tmp";
-    out.reset(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!out.ok() && ::GetLastError() != ERROR_FILE_EXISTS) return false;
+  if (!wide) return std::nullopt;
+  Handle h(openRegular(*wide, false));
+  if (!h.ok()) return std::nullopt;
+  const std::int64_t length = lengthOf(h.get());
+  if (length < 0) return std::nullopt;
+  auto limit = std::min<std::uint64_t>(count, static_cast<std::uint64_t>(length));
+  // A sparse file gives only its first allocated range that starts at offset 0.
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (limit > 0 && ::GetFileInformationByHandle(h.get(), &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_SPARSE_FILE)) {
+    FILE_ALLOCATED_RANGE_BUFFER query{};
+    query.FileOffset.QuadPart = 0;
+    query.Length.QuadPart = static_cast<LONGLONG>(limit);
+    FILE_ALLOCATED_RANGE_BUFFER range{};
+    DWORD returned = 0;
+    if (::DeviceIoControl(h.get(), FSCTL_QUERY_ALLOCATED_RANGES, &query, sizeof query, &range, sizeof range,
+                          &returned, nullptr) ||
+        ::GetLastError() == ERROR_MORE_DATA) {
+      if (returned < sizeof range || range.FileOffset.QuadPart != 0) limit = 0;
+      else limit = std::min<std::uint64_t>(limit, static_cast<std::uint64_t>(range.Length.QuadPart));
+    }
   }
-  if (!out.ok()) return false;
+  std::string data(static_cast<std::size_t>(limit), '\0');
+  std::size_t done = 0;
+  if (!readAt(h.get(), data.data(), data.size(), 0, done)) return std::nullopt;
+  data.resize(done);
+  return data;
+}
 
-  bool ok = writeAll(out.get(), head.data(), head.size(), 0);
+ReplaceError ReplaceFileHead(std::string_view path, std::uint64_t removeBytes, std::string_view head) {
+  const auto wide = win32::WidePath(path);
+  if (!wide) return ReplaceError::Other;
+  const DWORD raw = ::GetFileAttributesW(wide->c_str());
+  if (raw == INVALID_FILE_ATTRIBUTES) return openError(::GetLastError());
+  if (raw & FILE_ATTRIBUTE_DIRECTORY) return ReplaceError::Other;
+  if (raw & FILE_ATTRIBUTE_READONLY) return ReplaceError::Permission;
+  // Opened for writing, so that a file the user may not change is refused here; other
+  // writers are shut out until the rewrite is over, which also makes it one at a time.
+  Handle source(::CreateFileW(wide->c_str(), GENERIC_READ | GENERIC_WRITE | READ_CONTROL,
+                              FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr));
+  if (!source.ok()) return openError(::GetLastError());
+  BY_HANDLE_FILE_INFORMATION st{};
+  if (!::GetFileInformationByHandle(source.get(), &st) || (st.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return ReplaceError::Other;
+  if (st.nNumberOfLinks > 1) return ReplaceError::HardLinked;
+  const std::uint64_t length = static_cast<std::uint64_t>(st.nFileSizeHigh) << 32 | st.nFileSizeLow;
+  if (removeBytes > length) return ReplaceError::Other;
+  const auto target = resolved(source.get());
+  if (!target) return ReplaceError::Other;
+  const auto slash = target->find_last_of(L"\\/");
+  if (slash == std::wstring::npos || slash + 1 >= target->size()) return ReplaceError::Other;
+  const std::wstring temp = target->substr(0, slash + 1) + copyName(target->substr(slash + 1));
+
+  // A copy left by an interrupted rewrite goes first; only a plain file is removed.
+  const DWORD stale = ::GetFileAttributesW(temp.c_str());
+  if (stale != INVALID_FILE_ATTRIBUTES && !(stale & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+    if (stale & FILE_ATTRIBUTE_READONLY) ::SetFileAttributesW(temp.c_str(), stale & ~FILE_ATTRIBUTE_READONLY);
+    ::DeleteFileW(temp.c_str());
+  }
+  Handle out(::CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!out.ok()) return ::GetLastError() == ERROR_ACCESS_DENIED ? ReplaceError::Permission : ReplaceError::Other;
+  bool placed = false;
+  struct Discard {
+    const std::wstring& temp;
+    Handle& out;
+    bool& placed;
+    ~Discard() {
+      if (placed) return;
+      out.reset();
+      ::DeleteFileW(temp.c_str());
+    }
+  } discard{temp, out, placed};
+
+  if (!writeAll(out.get(), head.data(), head.size(), 0)) return ReplaceError::Other;
   std::string buffer(64 * 1024, '\0');
   std::uint64_t from = removeBytes, to = head.size();
-  while (ok) {
+  for (;;) {
     std::size_t n = 0;
-    ok = readAt(source.get(), buffer.data(), buffer.size(), from, n);
-    if (!ok || n == 0) break;
-    ok = writeAll(out.get(), buffer.data(), n, to);
+    if (!readAt(source.get(), buffer.data(), buffer.size(), from, n)) return ReplaceError::Other;
+    if (n == 0) break;
+    if (!writeAll(out.get(), buffer.data(), n, to)) return ReplaceError::Other;
     from += n;
     to += n;
   }
-  ok = ok && ::FlushFileBuffers(out.get());
-  ok = out.close() && ok;
+  if (const auto e = copySecurity(source.get(), temp); e != ReplaceError::None) return e;
+  if (!::FlushFileBuffers(out.get())) return ReplaceError::Other;
+  if (!out.close()) return ReplaceError::Other;
+  // The attribute word the file had (read-only was refused above).
+  constexpr DWORD kCarried = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  if ((st.dwFileAttributes & kCarried) && !::SetFileAttributesW(temp.c_str(), st.dwFileAttributes & kCarried))
+    return ReplaceError::Permission;
+
+  if (const auto& hook = replaceHook()) hook(win32::WideToUtf8(*target).value_or(std::string()));
+
+  // The name must still refer to the file that was read, unchanged since, with one link.
+  BY_HANDLE_FILE_INFORMATION now{};
+  if (!::GetFileInformationByHandle(source.get(), &now) || now.nFileSizeHigh != st.nFileSizeHigh ||
+      now.nFileSizeLow != st.nFileSizeLow ||
+      ::CompareFileTime(&now.ftLastWriteTime, &st.ftLastWriteTime) != 0)
+    return ReplaceError::Other;
+  {
+    Handle named(::CreateFileW(target->c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!named.ok() || !::GetFileInformationByHandle(named.get(), &info) || !sameFile(info, st))
+      return ReplaceError::Missing;
+    if (info.nNumberOfLinks > 1) return ReplaceError::HardLinked;
+  }
+  // Windows has no exchange of two names: the check above and this move are two steps.
   source.reset();
-  // The copy takes the file's attributes, then its place; the original stays whole until
-  // the replacing move.
-  constexpr DWORD kCarried = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
-  if (ok && (attributes & kCarried)) ok = ::SetFileAttributesW(temp.c_str(), attributes & kCarried) != 0;
-  if (ok) ok = ::MoveFileExW(temp.c_str(), target->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-  if (!ok) ::DeleteFileW(temp.c_str());
-  return ok;
+  if (!::MoveFileExW(temp.c_str(), target->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return ::GetLastError() == ERROR_ACCESS_DENIED ? ReplaceError::Permission : ReplaceError::Other;
+  placed = true;
+  return ReplaceError::None;
+}
+
+void SetReplaceFileHeadHookForTesting(std::function<void(const std::string&)> hook) {
+  replaceHook() = std::move(hook);
 }
 
 }  // namespace corvanel::platform

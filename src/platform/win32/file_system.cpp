@@ -156,12 +156,28 @@ bool SetFileTimes(std::string_view path, std::vector<FileTimeValue> times) {
   for (int i = 0; ok && i < 3; ++i)
     if (chosen[i] && toMilliseconds(before[i]) == toMilliseconds(ft[i])) chosen[i] = nullptr;
   if (ok && (chosen[0] || chosen[1] || chosen[2])) ok = ::SetFileTime(h, chosen[0], chosen[1], chosen[2]) != 0;
-  // A time the system did not take is a failure, never a silent success.
-  FILETIME now[3]{};
-  if (ok) ok = ::GetFileTime(h, &now[0], &now[1], &now[2]) != 0;
-  for (int i = 0; ok && i < 3; ++i)
-    if (chosen[i] && toMilliseconds(now[i]) != toMilliseconds(ft[i])) ok = false;
+  const bool changed = ok && (chosen[0] || chosen[1] || chosen[2]);
   ::CloseHandle(h);
+  if (!changed) return ok;
+  // A time the system did not take (a file system clamps what it cannot store) is a
+  // failure, never a silent success, and the file's times go back to what they were. The
+  // times are read again by name, as the file system holds them, not from the handle.
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (::GetFileAttributesExW(wide->c_str(), GetFileExInfoStandard, &data)) {
+    const FILETIME now[3] = {data.ftCreationTime, data.ftLastAccessTime, data.ftLastWriteTime};
+    for (int i = 0; ok && i < 3; ++i)
+      if (chosen[i] && toMilliseconds(now[i]) != toMilliseconds(ft[i])) ok = false;
+  } else {
+    ok = false;
+  }
+  if (!ok) {
+    HANDLE back = openReadWrite(*wide);
+    if (back != INVALID_HANDLE_VALUE) {
+      ::SetFileTime(back, chosen[0] ? &before[0] : nullptr, chosen[1] ? &before[1] : nullptr,
+                    chosen[2] ? &before[2] : nullptr);
+      ::CloseHandle(back);
+    }
+  }
   return ok;
 }
 
@@ -202,15 +218,30 @@ RenameError RenameNoReplace(std::string_view from, std::string_view to) {
   const auto wideFrom = win32::WidePath(from);
   const auto wideTo = win32::WidePath(to);
   if (!wideFrom || !wideTo) return RenameError::InvalidName;
+  // A name longer than any Windows file system stores (255 UTF-16 units) is too long,
+  // whatever error the system would give for it.
+  const auto slash = wideTo->find_last_of(L'\\');
+  if (wideTo->size() - (slash == std::wstring::npos ? 0 : slash + 1) > 255) return RenameError::TooLong;
   // Without MOVEFILE_REPLACE_EXISTING an existing target is never replaced.
   if (::MoveFileExW(wideFrom->c_str(), wideTo->c_str(), 0)) return RenameError::None;
+  return LastFileError();
+}
+
+RenameError LastFileError() {
   switch (::GetLastError()) {
+    case ERROR_SUCCESS: return RenameError::None;
     case ERROR_ALREADY_EXISTS:
-    case ERROR_FILE_EXISTS: return RenameError::TargetExists;
+    case ERROR_FILE_EXISTS:
+    case ERROR_DIR_NOT_EMPTY: return RenameError::TargetExists;
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND: return RenameError::SourceMissing;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT: return RenameError::Permission;
+    case ERROR_FILENAME_EXCED_RANGE: return RenameError::TooLong;
+    case ERROR_NO_UNICODE_TRANSLATION: return RenameError::Unconvertible;
     case ERROR_INVALID_NAME:
-    case ERROR_FILENAME_EXCED_RANGE:
     case ERROR_BAD_PATHNAME: return RenameError::InvalidName;
     default: return RenameError::Other;
   }

@@ -25,12 +25,35 @@ void createParents(const std::wstring& path) {
 
 }  // namespace
 
-std::optional<std::string> ReadNativeFile(const std::string& nativePath) {
+std::optional<std::string> ReadNativeFile(const std::string& nativePath, std::size_t maxBytes,
+                                          NativeReadError* error) {
+  const auto fail = [&](NativeReadError why) -> std::optional<std::string> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  if (error) *error = NativeReadError::None;
   const auto wide = wideNative(nativePath);
-  if (!wide) return std::nullopt;
+  if (!wide) return fail(NativeReadError::Unreadable);
+  const DWORD raw = ::GetFileAttributesW(wide->c_str());
+  if (raw == INVALID_FILE_ATTRIBUTES) return fail(NativeReadError::Unreadable);
+  if (raw & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return fail(NativeReadError::NotRegular);
   HANDLE h = ::CreateFileW(wide->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+  if (h == INVALID_HANDLE_VALUE) return fail(NativeReadError::Unreadable);
+  // A device or a pipe opened under a file's name is never read.
+  if (::GetFileType(h) != FILE_TYPE_DISK) {
+    ::CloseHandle(h);
+    return fail(NativeReadError::NotRegular);
+  }
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(h, &size)) {
+    ::CloseHandle(h);
+    return fail(NativeReadError::Unreadable);
+  }
+  if (static_cast<std::uint64_t>(size.QuadPart) > maxBytes) {
+    ::CloseHandle(h);
+    return fail(NativeReadError::TooLarge);
+  }
   std::string data;
   char buffer[64 * 1024];
   bool ok = true;
@@ -41,10 +64,15 @@ std::optional<std::string> ReadNativeFile(const std::string& nativePath) {
       break;
     }
     if (n == 0) break;
+    // A file that grew since its size was read is still held to the limit.
+    if (data.size() + n > maxBytes) {
+      ::CloseHandle(h);
+      return fail(NativeReadError::TooLarge);
+    }
     data.append(buffer, n);
   }
   ::CloseHandle(h);
-  if (!ok) return std::nullopt;
+  if (!ok) return fail(NativeReadError::Unreadable);
   return data;
 }
 
