@@ -55,10 +55,14 @@ std::string ShortcutTarget(std::string_view path) {
   const auto native = platform::NativePath(p);
   if (!native) return {};
   std::error_code ec;
-  if (std::filesystem::is_symlink(std::filesystem::symlink_status(*native, ec))) {
-    const auto target = std::filesystem::read_symlink(*native, ec);
+  // The system's path form is UTF-8 here and on Windows; a char8_t path keeps it so there
+  // (a narrow std::filesystem path would go through the ANSI code page).
+  const std::filesystem::path linkPath(std::u8string(native->begin(), native->end()));
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(linkPath, ec))) {
+    const auto target = std::filesystem::read_symlink(linkPath, ec);
     if (ec) return {};
-    return platform::PathFromNative(target.native()).value_or(std::string());
+    const std::u8string text = target.u8string();
+    return platform::PathFromNative(std::string(text.begin(), text.end())).value_or(std::string());
   }
   const auto bytes = platform::ReadWholeFile(p, kMaxLinkBytes);
   if (!bytes) return {};
