@@ -91,6 +91,7 @@ TEST(ShellLinkParse, Fixtures) {
 }
 
 TEST(ShortcutTarget, SymbolicLinksAndLinkFiles) {
+  if (test::RunningUnderWine()) GTEST_SKIP() << "symbolic links need a privilege on Windows and are not made by Wine";
   test::TempDir dir;
   const std::string folder = dir.gbkFolder();
   dir.write("target.txt", "x");
