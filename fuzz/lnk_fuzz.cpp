@@ -9,8 +9,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   if (const auto link = corvanel::ParseShellLink(bytes)) {
-    // A target is made of bytes of the input: it cannot be longer than the input.
-    if (link->ansi.size() > size || link->unicode.size() * 2 > size) std::abort();
+    // A target is a base path and a suffix, each made of bytes of the input (their offsets
+    // may point at the same bytes): it cannot be longer than twice the input.
+    if (link->ansi.size() > 2 * size || link->unicode.size() * 2 > 2 * size) std::abort();
   }
   return 0;
 }
