@@ -11,6 +11,8 @@
 
 #ifdef _WIN32
 
+#include <windows.h>
+
 using namespace corvanel::platform;
 using corvanel::test::G;
 using corvanel::test::TempDir;
@@ -37,9 +39,6 @@ TEST(FileSystemWin32, AttributeWordsComeFromTheSystem) {
 }
 
 TEST(FileSystemWin32, LongPathsAndNamesOutsideGbk) {
-  // Under Wine 8 this build of the test spins without end somewhere in the deep path's
-  // handling (the same code built from an earlier tree passes); skipped there until found.
-  if (corvanel::test::RunningUnderWine()) GTEST_SKIP() << "hangs under Wine 8 with this build; under investigation";
   TempDir dir;
   // Deeper than MAX_PATH (260 characters): the layer reaches it through the \\?\ form.
   std::string relative;
@@ -66,7 +65,11 @@ TEST(FileSystemWin32, LongPathsAndNamesOutsideGbk) {
     return true;
   });
   EXPECT_EQ(names, std::vector<std::string>{G("乗.txt")});
-  std::filesystem::remove_all(deep);
+  // The deep chain is taken down level by level through the \\?\ form: the standard
+  // library's remove_all spins without end on such a path under Wine.
+  ASSERT_TRUE(::DeleteFileW((deep / u8"乗.txt").c_str()));
+  std::filesystem::path level = deep.parent_path();  // without the trailing separator
+  for (int i = 0; i < 6; ++i, level = level.parent_path()) ASSERT_TRUE(::RemoveDirectoryW(level.c_str()));
 }
 
 #endif
