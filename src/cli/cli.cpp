@@ -555,6 +555,7 @@ int runListOrRun(const Options& o, std::ostream& out, std::ostream& err) {
 
   RecordingNotifier notifier;
   Workspace ws(notifier);
+  ws.identityFromLoad = true;  // the run follows the load at once
   Output output(out, err, o.json);
   const FilterSettings filter = *filterSettings->As<FilterSettings>();
   // The fact columns are read by the list output, the JSON rows, the input filter and a

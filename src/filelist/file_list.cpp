@@ -1,6 +1,7 @@
 #include "filelist/file_list.h"
 
 #include "filelist/row_text.h"
+#include "platform/file_system.h"
 #include "platform/text_codec.h"
 
 #include <algorithm>
@@ -104,6 +105,7 @@ std::uint32_t FileList::folderIndex(std::string_view folder) {
   if (auto it = folderIndex_.find(key); it != folderIndex_.end()) return it->second;
   const auto index = static_cast<std::uint32_t>(folders_.size());
   folders_.push_back(key);
+  folderDevices_.push_back(0);
   folderIndex_.emplace(std::move(key), index);
   return index;
 }
@@ -185,6 +187,21 @@ bool FileList::FolderAndName(int row, std::string& folder, std::string& name) co
   return true;
 }
 
+bool FileList::FolderAndName(int row, std::string& folder, std::string& name, LoadedIdentity& loaded) const {
+  std::lock_guard lock(mutex_);
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return false;
+  folder.clear();
+  name.clear();
+  const auto r = static_cast<std::size_t>(row);
+  appendText(r, kColFolder, folder);
+  appendText(r, kColName, name);
+  const StoredRow& stored = rows_[r];
+  loaded.isFolder = (stored.attributes & platform::kAttrDirectory) != 0;
+  loaded.inode = stored.inode;
+  loaded.device = stored.inode != 0 ? folderDevices_[stored.folder] : 0;
+  return true;
+}
+
 bool FileList::SetText(int row, int column, std::string text) {
   std::lock_guard lock(mutex_);
   if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= kColumnCount)
@@ -251,6 +268,12 @@ int FileList::AppendFile(std::string_view folder, std::string_view name, const F
   stored.attributes = facts.attributes;
   stored.times = facts.times;
   stored.folder = folderIndex(folder);
+  if (facts.inode != 0) {
+    // A row on another device than the folder's first (a mount point) keeps none.
+    std::uint64_t& device = folderDevices_[stored.folder];
+    if (device == 0) device = facts.device;
+    if (device == facts.device) stored.inode = facts.inode;
+  }
   stored.type = hasFacts ? typeIndex(typeText) : 0;
   storeName(stored, name);
   pushRow(stored);
@@ -271,6 +294,7 @@ void FileList::Clear() {
   names_.clear();
   names_.shrink_to_fit();
   folders_.clear();
+  folderDevices_.clear();
   folderIndex_.clear();
   types_.resize(1);
   typeIndex_.clear();

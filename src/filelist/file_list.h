@@ -53,6 +53,17 @@ struct FileFacts {
   std::int64_t size = -1;
   std::uint32_t attributes = 0;
   std::array<std::int64_t, 3> times{kNoFileTime, kNoFileTime, kNoFileTime};  // created, accessed, modified
+  // The file's identity as the listing gave it (inode 0: not known).
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+};
+
+// What a row knows of its file from the load: whether it is a folder, and the identity
+// the listing gave (inode 0: not known).
+struct LoadedIdentity {
+  bool isFolder = false;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
 };
 
 // What an icon index stands for; the window turns it into a picture. Folders and
@@ -77,6 +88,8 @@ class FileList {
   std::string Text(int row, int column) const;
   // The folder and name columns in one call; false when the row does not exist.
   bool FolderAndName(int row, std::string& folder, std::string& name) const;
+  // The same, with what the load learnt of the file.
+  bool FolderAndName(int row, std::string& folder, std::string& name, LoadedIdentity& loaded) const;
   // False when the row does not exist.
   bool SetText(int row, int column, std::string text);
   bool Ticked(int row) const;
@@ -157,6 +170,7 @@ class FileList {
   struct StoredRow {
     std::int64_t size = -1;
     std::array<std::int64_t, 3> times{kNoFileTime, kNoFileTime, kNoFileTime};
+    std::uint64_t inode = 0;     // from the listing, on the folder's device; 0: not known
     std::uint32_t nameAt = 0;    // in names_
     std::uint32_t folder = 0;    // in folders_
     std::uint32_t attributes = 0;
@@ -183,6 +197,7 @@ class FileList {
   std::vector<StoredRow> rows_;
   std::string names_;                         // names, one after another
   std::vector<std::string> folders_;          // folder texts, ending with "/"
+  std::vector<std::uint64_t> folderDevices_;  // per folder: the device its rows' inodes are on
   std::unordered_map<std::string, std::uint32_t> folderIndex_;
   std::vector<std::string> types_;            // type texts
   std::unordered_map<std::string, std::uint16_t> typeIndex_;

@@ -62,6 +62,7 @@ struct Collected {
     std::uint32_t nameAt = 0;
     std::uint32_t nameLength = 0;
     bool isFolder = false;
+    platform::FileIdentity identity;
     platform::EntryFacts facts;
   };
   std::vector<std::string> folders;  // GBK, ending with "/"
@@ -70,7 +71,7 @@ struct Collected {
 
   void Add(std::uint32_t folder, const platform::FolderEntry& e) {
     entries.push_back(Entry{folder, static_cast<std::uint32_t>(names.size()),
-                            static_cast<std::uint32_t>(e.name.size()), e.isFolder, e.facts});
+                            static_cast<std::uint32_t>(e.name.size()), e.isFolder, e.identity, e.facts});
     names += e.name;
   }
 };
@@ -238,6 +239,10 @@ void ReadTreeFolder(Workspace& ws, std::string path, const FilterSettings& filte
                 name = names.substr(e.nameAt, e.nameLength);
                 facts = fileFacts(e.facts);
                 if (!readFacts) facts.attributes = e.isFolder ? static_cast<std::uint32_t>(platform::kAttrDirectory) : 0u;
+                if (e.identity.valid) {
+                  facts.device = e.identity.device;
+                  facts.inode = e.identity.inode;
+                }
               });
   if (!unconvertible.empty()) ws.notifier.ReportUnconvertibleNames(unconvertible);
 }

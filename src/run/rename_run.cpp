@@ -15,10 +15,16 @@ using platform::Gbk;
 
 void LoadRow(Workspace& ws, int row, Entry& entry) {
   entry.row = row;
-  ws.list.FolderAndName(row, entry.directory, entry.oldName);
-  const auto kind = platform::ReadEntryKind(entry.Path());
-  entry.identity = kind.identity;
-  entry.isFolder = kind.readable && kind.isFolder;
+  LoadedIdentity loaded;
+  ws.list.FolderAndName(row, entry.directory, entry.oldName, loaded);
+  if (ws.identityFromLoad && loaded.inode != 0) {
+    entry.identity = platform::FileIdentity{loaded.device, loaded.inode, true};
+    entry.isFolder = loaded.isFolder;
+  } else {
+    const auto kind = platform::ReadEntryKind(entry.Path());
+    entry.identity = kind.identity;
+    entry.isFolder = kind.readable && kind.isFolder;
+  }
   if (entry.isFolder) {
     entry.newMain = entry.oldName;
     entry.newExt.clear();

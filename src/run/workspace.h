@@ -42,6 +42,12 @@ class Workspace {
   bool clearBeforeDrop = false;
   bool clearBeforeRead = true;
 
+  // A run may take each file's identity from the load instead of reading it again: true
+  // where the run follows the load at once (the command line). The window leaves it off,
+  // as any time may pass between a load and a run, and reads the identity as each entry
+  // is changed.
+  bool identityFromLoad = false;
+
   // The 读入文件 command, which the empty-list popup offers; may be empty.
   std::function<void()> loadFilesCommand;
 

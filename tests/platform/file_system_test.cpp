@@ -342,6 +342,16 @@ TEST(FileSystem, EnumerationFactsMatchPathFacts) {
       EXPECT_EQ(t, p.times[static_cast<std::size_t>(k)]) << e.name << ' ' << k;
     }
     EXPECT_EQ(e.isFolder, e.name == "sub");
+    EXPECT_EQ(e.identity, ReadIdentity(dir.gbkFolder() + e.name)) << e.name;
+    ++seen;
+    return true;
+  }));
+  EXPECT_EQ(seen, 4);
+  // Without facts, files carry the identity the listing gives, and folders none (a mount
+  // point lists the number of the folder it covers).
+  seen = 0;
+  EXPECT_TRUE(EnumerateFolder(dir.gbkFolder(), [&](const FolderEntry& e) {
+    EXPECT_EQ(e.identity, e.isFolder ? FileIdentity{} : ReadIdentity(dir.gbkFolder() + e.name)) << e.name;
     ++seen;
     return true;
   }));

@@ -73,3 +73,29 @@ TEST(Undo, NeverReplacesAFileThatTookTheOldName) {
   EXPECT_EQ(dir.read("a.txt"), "new");
   EXPECT_EQ(dir.read("a.log"), "A");
 }
+
+// A file put in place of a loaded one before the run. The window reads each identity as
+// the run reaches the file, so undo puts the newcomer back; the command line takes the
+// identity from its load, so undo leaves the newcomer where the run put it. Neither moves
+// a file that is not the one recorded.
+TEST(Undo, AFileSwappedInBetweenLoadAndRun) {
+  for (const bool fromLoad : {false, true}) {
+    TempDir dir;
+    dir.write("a.txt", "A");
+    Fixture f;
+    f.ws.identityFromLoad = fromLoad;
+    f.load(dir);
+    std::filesystem::rename(dir.path() + "/a.txt", dir.path() + "/kept.txt");  // keeps its inode in use
+    dir.write("a.txt", "B");
+    ReplaceSettings s;
+    s.source = ".txt";
+    s.target = ".log";
+    f.replace(RunMode::Rename, s);
+    ASSERT_EQ(dir.list(), (std::vector<std::string>{"a.log", "kept.txt"})) << fromLoad;
+    const auto r = UndoLastRun(f.ws);
+    EXPECT_EQ(r.skipped, fromLoad ? 1 : 0) << fromLoad;
+    EXPECT_EQ(dir.list(), fromLoad ? (std::vector<std::string>{"a.log", "kept.txt"})
+                                   : (std::vector<std::string>{"a.txt", "kept.txt"}))
+        << fromLoad;
+  }
+}

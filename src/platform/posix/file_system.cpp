@@ -239,6 +239,10 @@ bool mayOpenReadWrite(const struct statx& st) {
   return (st.stx_mode & S_IROTH) && (st.stx_mode & S_IWOTH);
 }
 
+std::uint64_t deviceOf(const struct statx& st) {
+  return (static_cast<std::uint64_t>(st.stx_dev_major) << 32) | st.stx_dev_minor;
+}
+
 void fillTimes(const struct statx& st, FileTimes& times) {
   times[0] = (st.stx_mask & STATX_BTIME) ? fromStatx(st.stx_btime) : FileTimeValue{};
   times[1] = fromStatx(st.stx_atime);
@@ -390,8 +394,7 @@ FileIdentity ReadIdentity(std::string_view path) {
   auto native = NativePath(path);
   struct statx st {};
   if (!native || !statPath(*native, st, STATX_INO)) return {};
-  return FileIdentity{(static_cast<std::uint64_t>(st.stx_dev_major) << 32) | st.stx_dev_minor,
-                      st.stx_ino, true};
+  return FileIdentity{deviceOf(st), st.stx_ino, true};
 }
 
 EntryKind ReadEntryKind(std::string_view path) {
@@ -401,8 +404,7 @@ EntryKind ReadEntryKind(std::string_view path) {
   EntryKind kind;
   kind.readable = true;
   kind.isFolder = S_ISDIR(st.stx_mode);
-  kind.identity = FileIdentity{(static_cast<std::uint64_t>(st.stx_dev_major) << 32) | st.stx_dev_minor,
-                               st.stx_ino, true};
+  kind.identity = FileIdentity{deviceOf(st), st.stx_ino, true};
   return kind;
 }
 
@@ -515,19 +517,44 @@ bool enumerate(std::string_view folder, const std::function<bool(const FolderEnt
     std::uint32_t nameStart = 0, keyStart = 0;
     std::uint16_t nameLength = 0, keyLength = 0;
     bool isFolder = false;
+    std::uint64_t device = 0, inode = 0;  // inode 0: not known
     EntryFacts facts;
   };
   std::vector<Raw> raws;
   std::string names;
   std::u16string keys;
   struct statx st {};
+  // Without facts, a file's identity is the folder's device and the inode number the
+  // listing gives. A file system whose listing numbers differ from what it reports for
+  // the file itself (some network and user-space file systems) gives none: the first file
+  // is checked against its own statx, once per folder. Sub-folders get none either, as a
+  // mount point or a sub-volume lists the number of what it covers.
+  std::uint64_t folderDevice = 0;
+  enum class Numbers { Unchecked, Agree, Differ } numbers = Numbers::Unchecked;
+  if (!withFacts && ::statx(dirFd, "", AT_EMPTY_PATH, STATX_INO, &st) == 0)
+    folderDevice = deviceOf(st);
+  else if (!withFacts)
+    numbers = Numbers::Differ;
   while (dirent* d = ::readdir(dir)) {
     const char* raw = d->d_name;
     if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0))) continue;
     bool isFolder = d->d_type == DT_DIR;
     Raw& r = raws.emplace_back();
+    if (!withFacts && d->d_type == DT_REG) {
+      if (numbers == Numbers::Unchecked)
+        numbers = ::statx(dirFd, raw, AT_SYMLINK_NOFOLLOW, STATX_INO, &st) == 0 && st.stx_ino == d->d_ino &&
+                          deviceOf(st) == folderDevice
+                      ? Numbers::Agree
+                      : Numbers::Differ;
+      if (numbers == Numbers::Agree) {
+        r.device = folderDevice;
+        r.inode = d->d_ino;
+      }
+    }
     if (withFacts) {
-      if (::statx(dirFd, raw, AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, kFactsMask, &st) == 0) {
+      if (::statx(dirFd, raw, AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, kFactsMask | STATX_INO, &st) == 0) {
+        r.device = deviceOf(st);
+        r.inode = st.stx_ino;
         isFolder = S_ISDIR(st.stx_mode);
         r.facts.attributes = attributesFrom(st, dosBitsAt(dirFd, raw, *native), raw);
         r.facts.size = isFolder ? 0 : static_cast<std::int64_t>(st.stx_size);
@@ -576,6 +603,7 @@ bool enumerate(std::string_view folder, const std::function<bool(const FolderEnt
     }
     entry.name = std::move(*name);
     entry.isFolder = r.isFolder;
+    entry.identity = r.inode != 0 ? FileIdentity{r.device, r.inode, true} : FileIdentity{};
     entry.facts = r.facts;
     if (!onEntry(entry)) return false;
   }
