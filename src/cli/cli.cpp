@@ -239,7 +239,14 @@ class Output {
   }
   // False when standard output can no longer be written (its reader has gone).
   bool Line(const std::string& oldName, const std::string& newName) {
-    if (!json_) out_ << utf8(oldName + " >>> " + newName + "\n");
+    if (!json_) {
+      line_.clear();
+      platform::AppendGbkAsUtf8Lossy(oldName, line_);
+      line_ += " >>> ";
+      platform::AppendGbkAsUtf8Lossy(newName, line_);
+      line_ += '\n';
+      out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
+    }
     return static_cast<bool>(out_);
   }
   // A journal that could not be written or read whole: told on standard error and, for
@@ -311,6 +318,7 @@ class Output {
   bool hasRefusal_ = false;
   std::vector<std::string> unconvertible_;
   std::string journalError_;
+  std::string line_;  // one output line, kept from line to line
 };
 
 struct LoadedPath {
@@ -577,7 +585,7 @@ int runListOrRun(const Options& o, std::ostream& out, std::ostream& err) {
             rows.AppendText(r, k, line);
           }
           line += '\n';
-          text += utf8(line);
+          platform::AppendGbkAsUtf8Lossy(line, text);
           if (text.size() > (1u << 16)) {
             out << text;
             text.clear();

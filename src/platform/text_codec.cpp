@@ -185,15 +185,35 @@ std::optional<std::string> Utf8ToGbk(std::string_view text) {
 }
 
 std::optional<std::string> GbkToUtf8(std::string_view gbk) {
-  if (isAscii(gbk)) return std::string(gbk);
-  std::string out;
-  out.reserve(gbk.size() + gbk.size() / 2);
+  std::optional<std::string> out(std::in_place);
+  if (isAscii(gbk)) {
+    out->assign(gbk);
+    return out;
+  }
+  out->reserve(gbk.size() + gbk.size() / 2);
+  if (!AppendGbkAsUtf8(gbk, *out)) return std::nullopt;
+  return out;
+}
+
+bool AppendGbkAsUtf8(std::string_view gbk, std::string& out) {
+  const std::size_t before = out.size();
   for (std::size_t i = 0; i < gbk.size();) {
+    // Runs of ASCII go over as they are.
+    std::size_t ascii = i;
+    while (ascii < gbk.size() && static_cast<unsigned char>(gbk[ascii]) < 0x80) ++ascii;
+    if (ascii > i) {
+      out.append(gbk, i, ascii - i);
+      i = ascii;
+      continue;
+    }
     const auto c = gb18030::DecodeNext(gbk, i);
-    if (!c) return std::nullopt;
+    if (!c) {
+      out.resize(before);
+      return false;
+    }
     appendUtf8(*c, out);
   }
-  return out;
+  return true;
 }
 
 std::string Gbk(std::string_view utf8Literal) {
@@ -203,8 +223,20 @@ std::string Gbk(std::string_view utf8Literal) {
 
 std::string GbkToUtf8Lossy(std::string_view gbk) {
   std::string out;
+  AppendGbkAsUtf8Lossy(gbk, out);
+  return out;
+}
+
+void AppendGbkAsUtf8Lossy(std::string_view gbk, std::string& out) {
   static const char* hex = "0123456789ABCDEF";
   for (std::size_t i = 0; i < gbk.size();) {
+    std::size_t ascii = i;
+    while (ascii < gbk.size() && static_cast<unsigned char>(gbk[ascii]) < 0x80) ++ascii;
+    if (ascii > i) {
+      out.append(gbk, i, ascii - i);
+      i = ascii;
+      continue;
+    }
     if (const auto c = gb18030::DecodeNext(gbk, i)) {
       appendUtf8(*c, out);
       continue;
@@ -216,7 +248,6 @@ std::string GbkToUtf8Lossy(std::string_view gbk) {
     out += hex[b & 15];
     ++i;
   }
-  return out;
 }
 
 }  // namespace corvanel::platform

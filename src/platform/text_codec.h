@@ -15,6 +15,9 @@ namespace corvanel::platform {
 
 std::optional<std::string> Utf8ToGbk(std::string_view utf8);
 std::optional<std::string> GbkToUtf8(std::string_view gbk);
+// The same, appended to `out` (no allocation once `out` has room); false, and `out` as it
+// was, when the text does not convert.
+bool AppendGbkAsUtf8(std::string_view gbk, std::string& out);
 
 // For the program's own texts (messages, captions), which are written in UTF-8 in the
 // source and always convert. Meant for `static const` locals: it converts every call.
@@ -23,5 +26,6 @@ std::string Gbk(std::string_view utf8Literal);
 // GBK text for display where a lossy form is acceptable (diagnostics): bytes that do not
 // convert are shown as \xNN.
 std::string GbkToUtf8Lossy(std::string_view gbk);
+void AppendGbkAsUtf8Lossy(std::string_view gbk, std::string& out);
 
 }  // namespace corvanel::platform

@@ -94,7 +94,11 @@ ChangeResult performRename(const Entry& entry, const std::string& newName, UndoR
     result.reason = FailureReason::UnsafeName;
     return result;
   }
-  const auto error = platform::RenameNoReplace(entry.Path(), entry.directory + newName);
+  // Both paths are built in buffers kept from call to call: a run renames many files.
+  thread_local std::string from, to;
+  from.assign(entry.directory).append(entry.oldName);
+  to.assign(entry.directory).append(newName);
+  const auto error = platform::RenameNoReplace(from, to);
   result.ok = error == platform::RenameError::None;
   if (!result.ok) result.reason = reasonOf(error);
   return result;
@@ -203,10 +207,11 @@ ChangeResult PerformChange(const Entry& entry, const Action& action, const std::
   record.directory = entry.directory;
   record.oldName = entry.oldName;
   record.identity = entry.identity;
+  if (action.kind == ChangeKind::Rename) return performRename(entry, newName, record);
   record.newName = entry.oldName;
   const std::string path = entry.Path();
   switch (action.kind) {
-    case ChangeKind::Rename: return performRename(entry, newName, record);
+    case ChangeKind::Rename: break;
     case ChangeKind::Attributes: return performAttributes(path, action, record);
     case ChangeKind::Times: return performTimes(path, action, record);
     case ChangeKind::Tags: return performTags(path, action, record);

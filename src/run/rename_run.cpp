@@ -104,7 +104,8 @@ bool applyToFile(Workspace& ws, const Entry& entry, const Action& action, Journa
   if (succeeded || !rename) ShowChange(ws.list, ws.control.CurrentRow() - 1, action, newName, rename);
   else if (partial) ShowOnDisk(ws.list, ws.control.CurrentRow() - 1, entry, action);
 
-  std::string status = rename ? kRenaming : kPreviewing;
+  thread_local std::string status;  // kept from entry to entry
+  status.assign(rename ? kRenaming : kPreviewing);
   status += entry.oldName;
   status += " >>> ";
   status += newName;
@@ -181,6 +182,7 @@ RunResult ExecuteRun(Workspace& ws, RunMode mode, int page, const PanelSettings*
   RenameRun& run = ws.run;
   run.mode = mode;
   ws.undoLog.clear();
+  if (mode == RunMode::Rename) ws.undoLog.reserve(static_cast<std::size_t>(ws.list.RowCount()));
   run.processedCount = 0;
   run.failureCount = 0;
   run.failureList.clear();

@@ -28,6 +28,15 @@ TEST(TextCodec, RefusesWhatDoesNotConvertBothWaysExactly) {
   EXPECT_FALSE(GbkToUtf8("\x81"));              // lone lead byte
   EXPECT_FALSE(GbkToUtf8("\xFF\xFF"));          // no such character
   EXPECT_EQ(GbkToUtf8Lossy("a\xFF" "b"), "a\\xFFb");
+  // The appending forms add to what is there, and the strict one leaves it as it was when
+  // the text does not convert, even after a part that did.
+  std::string out = "x/";
+  EXPECT_TRUE(AppendGbkAsUtf8("a\xD6\xD0" "b", out));
+  EXPECT_EQ(out, "x/a中b");
+  EXPECT_FALSE(AppendGbkAsUtf8("ok\xD6\xD0\x81", out));
+  EXPECT_EQ(out, "x/a中b");
+  AppendGbkAsUtf8Lossy("\xD6\xD0\x81", out);
+  EXPECT_EQ(out, "x/a中b中\\x81");
 }
 
 TEST(TextCodec, EveryTwoByteCharacterRoundTrips) {

@@ -409,21 +409,23 @@ EntryKind ReadEntryKind(std::string_view path) {
 }
 
 RenameError RenameNoReplace(std::string_view from, std::string_view to) {
-  auto nativeFrom = NativePath(from);
-  auto nativeTo = NativePath(to);
-  if (!nativeFrom || !nativeTo) return RenameError::Unconvertible;
+  // The native paths go into buffers kept from call to call: a run renames many files.
+  thread_local std::string nativeFrom, nativeTo;
+  nativeFrom.clear();
+  nativeTo.clear();
+  if (!AppendGbkAsUtf8(from, nativeFrom) || !AppendGbkAsUtf8(to, nativeTo)) return RenameError::Unconvertible;
   // Within one folder, both names are resolved through one handle of it, so the file can
   // never move to another folder, whatever happens to the folder's path meanwhile.
-  const auto fromAt = nameOffset(*nativeFrom);
-  const auto toAt = nameOffset(*nativeTo);
+  const auto fromAt = nameOffset(nativeFrom);
+  const auto toAt = nameOffset(nativeTo);
   int result;
-  if (fromAt != std::string::npos && fromAt == toAt && nativeFrom->compare(0, fromAt, *nativeTo, 0, toAt) == 0) {
-    const RelativePath f = relative(*nativeFrom);
+  if (fromAt != std::string::npos && fromAt == toAt && nativeFrom.compare(0, fromAt, nativeTo, 0, toAt) == 0) {
+    const RelativePath f = relative(nativeFrom);
     if (f.replaced) return RenameError::SourceMissing;
-    result = ::renameat2(f.dirFd, f.name, f.dirFd, f.dirFd == AT_FDCWD ? nativeTo->c_str() : nativeTo->c_str() + toAt,
+    result = ::renameat2(f.dirFd, f.name, f.dirFd, f.dirFd == AT_FDCWD ? nativeTo.c_str() : nativeTo.c_str() + toAt,
                          RENAME_NOREPLACE);
   } else {
-    result = ::renameat2(AT_FDCWD, nativeFrom->c_str(), AT_FDCWD, nativeTo->c_str(), RENAME_NOREPLACE);
+    result = ::renameat2(AT_FDCWD, nativeFrom.c_str(), AT_FDCWD, nativeTo.c_str(), RENAME_NOREPLACE);
   }
   if (result == 0) return RenameError::None;
   return LastFileError();
