@@ -184,6 +184,84 @@ std::optional<std::string> Utf8ToGbk(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// The UTF-8 form of every two-byte character, built once: its bytes in the low three
+// bytes, their count in the top one; 0 where the pair is no character.
+const std::uint32_t* twoByteUtf8() {
+  static const std::vector<std::uint32_t> table = [] {
+    std::vector<std::uint32_t> t(tables::TwoByteIndex(0xFE, 0xFE) + 1);
+    std::string bytes;
+    for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
+      for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+        const std::size_t index = tables::TwoByteIndex(lead, trail);
+        const char32_t c = tables::kTwoByteToUnicode[index];
+        if (c == 0) continue;
+        bytes.clear();
+        appendUtf8(c, bytes);
+        std::uint32_t packed = static_cast<std::uint32_t>(bytes.size()) << 24;
+        for (std::size_t b = 0; b < bytes.size(); ++b)
+          packed |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[b])) << (8 * b);
+        t[index] = packed;
+      }
+    return t;
+  }();
+  return table.data();
+}
+
+// GBK to UTF-8, appended to `out`. ASCII and two-byte characters go through a small
+// buffer; four-byte sequences take the general decoder. A byte that does not convert is
+// written as \xNN when `lossy`, else the result is false and `out` as it was.
+bool appendGbk(std::string_view gbk, std::string& out, bool lossy) {
+  static const char* hex = "0123456789ABCDEF";
+  const std::uint32_t* utf8 = twoByteUtf8();
+  const std::size_t before = out.size();
+  char chunk[256];
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < gbk.size();) {
+    if (n > sizeof chunk - 4) {
+      out.append(chunk, n);
+      n = 0;
+    }
+    const auto b = static_cast<unsigned char>(gbk[i]);
+    if (b < 0x80) {
+      chunk[n++] = static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    if (b >= 0x81 && b <= 0xFE && i + 1 < gbk.size()) {
+      const auto trail = static_cast<unsigned char>(gbk[i + 1]);
+      if (trail >= 0x40 && trail <= 0xFE) {
+        if (const std::uint32_t packed = utf8[tables::TwoByteIndex(b, trail)]) {
+          const std::uint32_t count = packed >> 24;
+          for (std::uint32_t k = 0; k < count; ++k) chunk[n++] = static_cast<char>(packed >> (8 * k));
+          i += 2;
+          continue;
+        }
+      }
+    }
+    out.append(chunk, n);
+    n = 0;
+    if (const auto c = gb18030::DecodeNext(gbk, i)) {
+      appendUtf8(*c, out);
+      continue;
+    }
+    if (!lossy) {
+      out.resize(before);
+      return false;
+    }
+    // The bad byte only; what follows may still be readable.
+    out += "\\x";
+    out += hex[b >> 4];
+    out += hex[b & 15];
+    ++i;
+  }
+  out.append(chunk, n);
+  return true;
+}
+
+}  // namespace
+
 std::optional<std::string> GbkToUtf8(std::string_view gbk) {
   std::optional<std::string> out(std::in_place);
   if (isAscii(gbk)) {
@@ -195,26 +273,7 @@ std::optional<std::string> GbkToUtf8(std::string_view gbk) {
   return out;
 }
 
-bool AppendGbkAsUtf8(std::string_view gbk, std::string& out) {
-  const std::size_t before = out.size();
-  for (std::size_t i = 0; i < gbk.size();) {
-    // Runs of ASCII go over as they are.
-    std::size_t ascii = i;
-    while (ascii < gbk.size() && static_cast<unsigned char>(gbk[ascii]) < 0x80) ++ascii;
-    if (ascii > i) {
-      out.append(gbk, i, ascii - i);
-      i = ascii;
-      continue;
-    }
-    const auto c = gb18030::DecodeNext(gbk, i);
-    if (!c) {
-      out.resize(before);
-      return false;
-    }
-    appendUtf8(*c, out);
-  }
-  return true;
-}
+bool AppendGbkAsUtf8(std::string_view gbk, std::string& out) { return appendGbk(gbk, out, false); }
 
 std::string Gbk(std::string_view utf8Literal) {
   auto gbk = Utf8ToGbk(utf8Literal);
@@ -227,27 +286,6 @@ std::string GbkToUtf8Lossy(std::string_view gbk) {
   return out;
 }
 
-void AppendGbkAsUtf8Lossy(std::string_view gbk, std::string& out) {
-  static const char* hex = "0123456789ABCDEF";
-  for (std::size_t i = 0; i < gbk.size();) {
-    std::size_t ascii = i;
-    while (ascii < gbk.size() && static_cast<unsigned char>(gbk[ascii]) < 0x80) ++ascii;
-    if (ascii > i) {
-      out.append(gbk, i, ascii - i);
-      i = ascii;
-      continue;
-    }
-    if (const auto c = gb18030::DecodeNext(gbk, i)) {
-      appendUtf8(*c, out);
-      continue;
-    }
-    // The bad byte only; what follows may still be readable.
-    const auto b = static_cast<unsigned char>(gbk[i]);
-    out += "\\x";
-    out += hex[b >> 4];
-    out += hex[b & 15];
-    ++i;
-  }
-}
+void AppendGbkAsUtf8Lossy(std::string_view gbk, std::string& out) { appendGbk(gbk, out, true); }
 
 }  // namespace corvanel::platform
