@@ -93,10 +93,6 @@ bool PathExists(std::string_view path);
 bool IsFolder(std::string_view path);  // follows symbolic links
 std::int64_t FileSize(std::string_view path);  // -1 when unreadable
 
-// Enumerates the entries of a folder (without "." and ".."), in name order
-// (platform/name_order.h), whatever order the file system gives them. `onEntry` returns false to stop; the result is then false. Names that do
-// not convert to GBK are not given to `onEntry`; their raw bytes are added to
-// `unconvertible` when it is not null. A folder that cannot be opened gives no entries.
 // A time as milliseconds since 1970-01-01 UTC; kNoTime: not read.
 inline constexpr std::int64_t kNoTime = INT64_MIN;
 // What the loader needs of one entry, as numbers: the attribute word (kAttrInvalid when
@@ -117,6 +113,11 @@ struct FolderEntry {
   FileIdentity identity;
   EntryFacts facts;  // filled by EnumerateFolderWithFacts only
 };
+// Enumerates the entries of a folder (without "." and ".."), in name order
+// (platform/name_order.h), whatever order the file system gives them. `onEntry` returns
+// false to stop; the result is then false. Names that do not convert to GBK are not given
+// to `onEntry`; their raw bytes are added to `unconvertible` when it is not null. A folder
+// that cannot be opened gives no entries.
 bool EnumerateFolder(std::string_view folder, const std::function<bool(const FolderEntry&)>& onEntry,
                      std::vector<std::string>* unconvertible = nullptr);
 // The same, with each entry's facts read as the folder is read, relative to its handle.

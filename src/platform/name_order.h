@@ -3,6 +3,7 @@
 // as unsigned 16-bit numbers; names equal that way go by their raw bytes.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,11 @@ void AppendNameOrderKey(std::string_view utf8Name, std::u16string& key);
 
 // Negative, zero or positive as `a` comes before, together with or after `b` (UTF-8).
 int CompareNameOrder(std::string_view a, std::string_view b);
+
+// The simple upper case of every UTF-16 code unit, one unit for one unit, from the
+// platform's case mapping; surrogate halves, and units whose upper case is not one unit,
+// map to themselves. Filled per platform, read by the name order.
+using UpperCaseTable = std::array<char16_t, 0x10000>;
+void FillUpperCaseTable(UpperCaseTable& table);
 
 }  // namespace corvanel::platform

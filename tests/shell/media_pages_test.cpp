@@ -62,14 +62,10 @@ void selectRow(shell::MainWindow& w, int row) {
 
 }  // namespace
 
-class MediaPagesTest : public QObject {
+class MediaPagesTest : public WindowTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TempDir> home_;
-  std::unique_ptr<TempDir> files_;
-  std::string settingsPath() const { return home_->path() + "/Corvanel.ini"; }
-
   // A small MP3 with an ID3v2 tag: title T, artist A, album B.
   std::string writeSong(const std::string& name) {
     const std::string path = files_->write(name, std::string(64, '\xFF'));
@@ -81,26 +77,7 @@ class MediaPagesTest : public QObject {
     return path;
   }
 
-  std::unique_ptr<shell::MainWindow> openOnFiles() {
-    auto w = OpenWindow(settingsPath());
-    if (!RunAndWait(*w, [&] {
-          w->SetTreeFolder(QString::fromStdString(files_->path()));
-          w->ReadTreeFolderCommand();
-        }))
-      return nullptr;
-    return w;
-  }
-
  private Q_SLOTS:
-  void init() {
-    home_ = std::make_unique<TempDir>();
-    files_ = std::make_unique<TempDir>();
-  }
-  void cleanup() {
-    files_.reset();
-    home_.reset();
-  }
-
   void previewNamesFromTagsThenWriteATagAndUndoIt() {
     const std::string song = writeSong("song.mp3");
     QVERIFY(!song.empty());

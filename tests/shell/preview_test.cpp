@@ -54,28 +54,15 @@ std::string gbk(const std::string& utf8) { return platform::Gbk(utf8); }
 
 }  // namespace
 
-class PreviewTest : public QObject {
+class PreviewTest : public WindowTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TempDir> home_, files_;
-  std::string settingsPath() const { return home_->path() + "/Corvanel.ini"; }
   std::string bigText_;
-
-  std::unique_ptr<shell::MainWindow> loaded() {
-    auto w = OpenWindow(settingsPath());
-    if (!RunAndWait(*w, [&] {
-          w->SetTreeFolder(QString::fromStdString(files_->path()));
-          w->ReadTreeFolderCommand();
-        }))
-      return nullptr;
-    return w;
-  }
 
  private Q_SLOTS:
   void init() {
-    home_ = std::make_unique<TempDir>();
-    files_ = std::make_unique<TempDir>();
+    WindowTest::init();
     bigText_.clear();
     for (int i = 0; bigText_.size() < 20000; ++i) bigText_ += "line " + std::to_string(i) + "\n";
     bigText_.resize(20000);
@@ -108,7 +95,7 @@ class PreviewTest : public QObject {
 
   // The text page: the first 10,000 bytes, the title, the balloon once, and the facts.
   void textPreviewShowsTheFirst10000Bytes() {
-    auto w = loaded();
+    auto w = openOnFiles();
     QVERIFY(w);
     QVERIFY(!w->Preview());
     QVERIFY(previewOf(*w, "big.txt"));
@@ -161,7 +148,7 @@ class PreviewTest : public QObject {
 
   // A picture leaves the music playing; the next text file stops it.
   void imagePreviewLeavesMusicAlone() {
-    auto w = loaded();
+    auto w = openOnFiles();
     QVERIFY(w);
     QVERIFY(previewOf(*w, "tune.wav"));
     const QString tune = QString::fromStdString(files_->path() + "/tune.wav");
@@ -185,7 +172,7 @@ class PreviewTest : public QObject {
 
   // Tag summaries, the lyrics popup, LastLyrics and the lyrics export.
   void mp3TagsAndLyrics() {
-    auto w = loaded();
+    auto w = openOnFiles();
     QVERIFY(w);
     QVERIFY(previewOf(*w, "song.mp3"));
     QCOMPARE(statusPart(*w, 3), QStringLiteral("歌曲:歌 歌手:A 流派:17"));
@@ -232,7 +219,7 @@ class PreviewTest : public QObject {
 
   // With the three toggles off the summary and the facts remain; the window stays hidden.
   void togglesOffKeepSummaryAndFacts() {
-    auto w = loaded();
+    auto w = openOnFiles();
     QVERIFY(w);
     for (const char16_t* item : {u"&1、图像预览", u"&2、音乐预览", u"&3、文本预览"}) {
       QAction* a = w->Action(QString::fromUtf16(item));
@@ -264,7 +251,7 @@ class PreviewTest : public QObject {
   }
 
   void shortcutTargetInStatusBar() {
-    auto w = loaded();
+    auto w = openOnFiles();
     QVERIFY(w);
     QVERIFY(previewOf(*w, "link.lnk"));
     QCOMPARE(statusPart(*w, 3), QStringLiteral("指向目标：") + QString::fromStdString(files_->path() + "/big.txt"));
@@ -275,7 +262,7 @@ class PreviewTest : public QObject {
     QImage large(3000, 3000, QImage::Format_RGB32);
     large.fill(Qt::blue);
     QVERIFY(large.save(QString::fromStdString(files_->path() + "/large.bmp"), "BMP"));
-    auto w = loaded();
+    auto w = openOnFiles();
     QVERIFY(w);
     QVERIFY(previewOf(*w, "spaces.txt"));
     QSignalSpy shown(w.get(), &shell::MainWindow::previewShown);
@@ -292,18 +279,13 @@ class PreviewTest : public QObject {
 
   // No highlighted row: nothing is previewed.
   void noHighlightedRowNoPreview() {
-    auto w = loaded();
+    auto w = openOnFiles();
     QVERIFY(w);
     QVERIFY(previewOf(*w, "big.txt"));
     QSignalSpy shown(w.get(), &shell::MainWindow::previewShown);
     listOf(*w)->clearSelection();
     w->RequestPreview();
     QVERIFY(!shown.wait(300));
-  }
-
-  void cleanup() {
-    files_.reset();
-    home_.reset();
   }
 };
 

@@ -1,11 +1,13 @@
 // Helpers for the window tests: a main window with its own settings file, waiting for
-// its operations, and reading balloons and list texts as UTF-8.
+// its operations, reading balloons and list texts as UTF-8, and a base for test classes
+// that gives each test function new folders for the settings and the files.
 #pragma once
 
 #include "shell/main_window.h"
 #include "shell/notify/notification_center.h"
 #include "support/temp_dir.h"
 
+#include <QObject>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QTest>
@@ -18,11 +20,17 @@
 
 namespace corvanel::test {
 
-inline std::unique_ptr<shell::MainWindow> OpenWindow(const std::string& settingsPath,
-                                                     const std::string& startPath = {}) {
+// A shown main window on its own settings file that has not run its start-up yet.
+inline std::unique_ptr<shell::MainWindow> NewWindow(const std::string& settingsPath) {
   // An accepted exit leaves the test's event loop running.
   auto w = std::make_unique<shell::MainWindow>(shell::MainWindow::Options{settingsPath, [] {}});
   w->show();
+  return w;
+}
+
+inline std::unique_ptr<shell::MainWindow> OpenWindow(const std::string& settingsPath,
+                                                     const std::string& startPath = {}) {
+  auto w = NewWindow(settingsPath);
   w->RunStartup(startPath);
   return w;
 }
@@ -70,5 +78,25 @@ inline std::vector<std::string> Sorted(std::vector<std::string> v) {
   std::sort(v.begin(), v.end());
   return v;
 }
+
+// A test class whose every test function gets a new, empty folder for the settings file
+// and another for the files it works on, both removed after it. A class that has its own
+// init() or cleanup() calls these first.
+class WindowTest : public QObject {
+  Q_OBJECT
+
+ protected:
+  std::unique_ptr<TempDir> home_;
+  std::unique_ptr<TempDir> files_;
+
+  std::string settingsPath() const { return home_->path() + "/Corvanel.ini"; }
+  // A window on the settings file that has read the files folder through its tree; null
+  // when the read did not end.
+  std::unique_ptr<shell::MainWindow> openOnFiles() const;
+
+ protected Q_SLOTS:
+  void init();
+  void cleanup();
+};
 
 }  // namespace corvanel::test

@@ -31,24 +31,10 @@ void setText(shell::MainWindow& w, const char16_t* edit, const QString& text) {
 
 }  // namespace
 
-class WindowOperationsTest : public QObject {
+class WindowOperationsTest : public WindowTest {
   Q_OBJECT
 
- private:
-  std::unique_ptr<TempDir> home_;
-  std::unique_ptr<TempDir> files_;
-  std::string settingsPath() const { return home_->path() + "/Corvanel.ini"; }
-
  private Q_SLOTS:
-  void init() {
-    home_ = std::make_unique<TempDir>();
-    files_ = std::make_unique<TempDir>();
-  }
-  void cleanup() {
-    files_.reset();
-    home_.reset();
-  }
-
   void startPathLoadsItsFolder_data() {
     QTest::addColumn<QString>("relative");
     QTest::addColumn<int>("rows");
@@ -62,8 +48,7 @@ class WindowOperationsTest : public QObject {
     files_->write("a.txt", "1");
     files_->write("b.txt", "22");
     files_->write("S/c.txt", "3");
-    auto w = std::make_unique<shell::MainWindow>(shell::MainWindow::Options{settingsPath(), [] {}});
-    w->show();
+    auto w = NewWindow(settingsPath());
     QVERIFY(RunAndWait(*w, [&] { w->RunStartup(files_->path() + relative.toStdString()); }));
     QCOMPARE(Sorted(ColumnTexts(*w, kColName)), (std::vector<std::string>{"S", "a.txt", "b.txt"}));
     QCOMPARE(w->workspace().list.RowCount(), rows);
@@ -81,9 +66,7 @@ class WindowOperationsTest : public QObject {
     files_->write("relative-file.txt");
     const QString before = QDir::currentPath();
     QDir::setCurrent(QString::fromStdString(files_->path()));
-    auto w = std::make_unique<shell::MainWindow>(shell::MainWindow::Options{settingsPath(), [] {}});
-    w->show();
-    w->RunStartup("relative-file.txt");
+    auto w = OpenWindow(settingsPath(), "relative-file.txt");
     QDir::setCurrent(before);
     QTest::qWait(100);
     QVERIFY(!w->OperationRunning());

@@ -48,34 +48,10 @@ void focusThroughList(shell::MainWindow& w) {
 
 }  // namespace
 
-class WindowUsageTest : public QObject {
+class WindowUsageTest : public WindowTest {
   Q_OBJECT
 
- private:
-  std::unique_ptr<TempDir> home_;
-  std::unique_ptr<TempDir> files_;
-  std::string settingsPath() const { return home_->path() + "/Corvanel.ini"; }
-
-  std::unique_ptr<shell::MainWindow> openOnFiles() {
-    auto w = OpenWindow(settingsPath());
-    if (!RunAndWait(*w, [&] {
-          w->SetTreeFolder(QString::fromStdString(files_->path()));
-          w->ReadTreeFolderCommand();
-        }))
-      return nullptr;
-    return w;
-  }
-
  private Q_SLOTS:
-  void init() {
-    home_ = std::make_unique<TempDir>();
-    files_ = std::make_unique<TempDir>();
-  }
-  void cleanup() {
-    files_.reset();
-    home_.reset();
-  }
-
   void directActionsNeedAHighlightedRow_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("link");

@@ -37,6 +37,12 @@ std::uint64_t toMilliseconds(const FILETIME& ft) {
   return (static_cast<std::uint64_t>(ft.dwHighDateTime) << 32 | ft.dwLowDateTime) / 10000;
 }
 
+// 100-nanosecond units since 1601-01-01 UTC to milliseconds since 1970-01-01 UTC.
+std::int64_t unixMilliseconds(const FILETIME& t) {
+  const std::uint64_t ticks = static_cast<std::uint64_t>(t.dwHighDateTime) << 32 | t.dwLowDateTime;
+  return (static_cast<std::int64_t>(ticks) - 116444736000000000LL) / 10000;
+}
+
 std::uint32_t attributesFrom(DWORD raw) {
   const std::uint32_t attributes = raw & (kKeptBits | kAttrDirectory);
   return attributes == 0 ? kAttrNormal : attributes;
@@ -73,6 +79,54 @@ FileIdentity identityOf(const std::wstring& wide) {
   if (!ok) return {};
   return FileIdentity{info.dwVolumeSerialNumber,
                       static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow, true};
+}
+
+// A folder's entries from its directory listing; with `withFacts` each entry's facts come
+// from the find data, which already holds the attributes, the size and the three times.
+bool enumerate(std::string_view folder, const std::function<bool(const FolderEntry&)>& onEntry,
+               std::vector<std::string>* unconvertible, bool withFacts) {
+  auto wide = win32::WidePath(folder);
+  if (!wide) return true;
+  if (!wide->empty() && wide->back() != L'\\') *wide += L'\\';
+  *wide += L'*';
+  WIN32_FIND_DATAW data{};
+  HANDLE h = ::FindFirstFileExW(wide->c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                FIND_FIRST_EX_LARGE_FETCH);
+  if (h == INVALID_HANDLE_VALUE) return true;
+  bool completed = true;
+  FolderEntry entry;
+  do {
+    const wchar_t* raw = data.cFileName;
+    if (raw[0] == L'.' && (raw[1] == 0 || (raw[1] == L'.' && raw[2] == 0))) continue;
+    const std::wstring_view rawName(raw, std::wcslen(raw));
+    auto utf8 = win32::WideToUtf8(rawName);
+    auto name = utf8 ? Utf8ToGbk(*utf8) : std::nullopt;
+    if (!name) {
+      // A name with a lone surrogate has no UTF-8 form: its UTF-16 units are kept as bytes.
+      if (unconvertible)
+        unconvertible->emplace_back(reinterpret_cast<const char*>(rawName.data()), rawName.size() * sizeof(wchar_t));
+      continue;
+    }
+    entry.name = std::move(*name);
+    entry.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (withFacts) {
+      entry.facts.attributes = attributesFrom(data.dwFileAttributes);
+      entry.facts.size = entry.isFolder ? 0
+                                        : static_cast<std::int64_t>(static_cast<std::uint64_t>(data.nFileSizeHigh) << 32 |
+                                                                    data.nFileSizeLow);
+      // The times are read as ReadFileTimes reads them: never of a folder or a read-only file.
+      const bool timesReadable = !entry.isFolder && !(data.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
+      entry.facts.times[0] = timesReadable ? unixMilliseconds(data.ftCreationTime) : kNoTime;
+      entry.facts.times[1] = timesReadable ? unixMilliseconds(data.ftLastAccessTime) : kNoTime;
+      entry.facts.times[2] = timesReadable ? unixMilliseconds(data.ftLastWriteTime) : kNoTime;
+    }
+    if (!onEntry(entry)) {
+      completed = false;
+      break;
+    }
+  } while (::FindNextFileW(h, &data));
+  ::FindClose(h);
+  return completed;
 }
 
 }  // namespace
@@ -265,37 +319,12 @@ std::int64_t FileSize(std::string_view path) {
 
 bool EnumerateFolder(std::string_view folder, const std::function<bool(const FolderEntry&)>& onEntry,
                      std::vector<std::string>* unconvertible) {
-  auto wide = win32::WidePath(folder);
-  if (!wide) return true;
-  if (!wide->empty() && wide->back() != L'\\') *wide += L'\\';
-  *wide += L'*';
-  WIN32_FIND_DATAW data{};
-  HANDLE h = ::FindFirstFileExW(wide->c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
-                                FIND_FIRST_EX_LARGE_FETCH);
-  if (h == INVALID_HANDLE_VALUE) return true;
-  bool completed = true;
-  FolderEntry entry;
-  do {
-    const wchar_t* raw = data.cFileName;
-    if (raw[0] == L'.' && (raw[1] == 0 || (raw[1] == L'.' && raw[2] == 0))) continue;
-    const std::wstring_view rawName(raw, std::wcslen(raw));
-    auto utf8 = win32::WideToUtf8(rawName);
-    auto name = utf8 ? Utf8ToGbk(*utf8) : std::nullopt;
-    if (!name) {
-      // A name with a lone surrogate has no UTF-8 form: its UTF-16 units are kept as bytes.
-      if (unconvertible)
-        unconvertible->emplace_back(reinterpret_cast<const char*>(rawName.data()), rawName.size() * sizeof(wchar_t));
-      continue;
-    }
-    entry.name = std::move(*name);
-    entry.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (!onEntry(entry)) {
-      completed = false;
-      break;
-    }
-  } while (::FindNextFileW(h, &data));
-  ::FindClose(h);
-  return completed;
+  return enumerate(folder, onEntry, unconvertible, false);
+}
+
+bool EnumerateFolderWithFacts(std::string_view folder, const std::function<bool(const FolderEntry&)>& onEntry,
+                              std::vector<std::string>* unconvertible) {
+  return enumerate(folder, onEntry, unconvertible, true);
 }
 
 std::optional<std::string> ReadWholeFile(std::string_view path, std::size_t maxBytes) {

@@ -1,23 +1,15 @@
 #include "platform/name_order.h"
 
-#include <unicode/uchar.h>
-
-#include <array>
-#include <cstdint>
 #include <memory>
 
 namespace corvanel::platform {
 namespace {
 
-// The simple upper case of every 16-bit unit, built once; surrogate halves map to
-// themselves.
+// The upper-case table, filled once.
 const char16_t* upperTable() {
-  static const std::unique_ptr<std::array<char16_t, 0x10000>> table = [] {
-    auto t = std::make_unique<std::array<char16_t, 0x10000>>();
-    for (std::uint32_t u = 0; u < 0x10000; ++u) {
-      const UChar32 upper = (u >= 0xD800 && u <= 0xDFFF) ? static_cast<UChar32>(u) : u_toupper(static_cast<UChar32>(u));
-      (*t)[u] = upper <= 0xFFFF ? static_cast<char16_t>(upper) : static_cast<char16_t>(u);
-    }
+  static const std::unique_ptr<UpperCaseTable> table = [] {
+    auto t = std::make_unique<UpperCaseTable>();
+    FillUpperCaseTable(*t);
     return t;
   }();
   return table->data();
