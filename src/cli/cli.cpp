@@ -564,6 +564,7 @@ int runListOrRun(const Options& o, std::ostream& out, std::ostream& err) {
   RecordingNotifier notifier;
   Workspace ws(notifier);
   ws.identityFromLoad = true;  // the run follows the load at once
+  ws.list.SetShownInColumns(false);
   Output output(out, err, o.json);
   const FilterSettings filter = *filterSettings->As<FilterSettings>();
   // The fact columns are read by the list output, the JSON rows, the input filter and a
@@ -576,16 +577,13 @@ int runListOrRun(const Options& o, std::ostream& out, std::ostream& err) {
   if (o.command == "list") {
     if (!o.json) {
       ws.list.ReadRows([&](const FileList::Rows& rows) {
-        // One conversion per line: the columns are joined as GBK first.
-        std::string text, line;
+        std::string text;
         for (std::size_t r = 0; r < rows.size(); ++r) {
-          line.clear();
           for (int k = 0; k < kColumnCount; ++k) {
-            if (k) line += '\t';
-            rows.AppendText(r, k, line);
+            if (k) text += '\t';
+            rows.AppendUtf8Text(r, k, text);
           }
-          line += '\n';
-          platform::AppendGbkAsUtf8Lossy(line, text);
+          text += '\n';
           if (text.size() > (1u << 16)) {
             out << text;
             text.clear();

@@ -51,6 +51,19 @@ void FileList::appendText(std::size_t row, int column, std::string& out) const {
   }
 }
 
+void FileList::appendUtf8Text(std::size_t row, int column, std::string& out) const {
+  const StoredRow& r = rows_[row];
+  // Time texts, the bulk of a row's Chinese, are written in UTF-8 directly.
+  if (!(r.written & (1u << column)) && r.facts && column >= kColCreated && column <= kColModified) {
+    AppendTimeText(out, FileTimeFromMilliseconds(r.times[static_cast<std::size_t>(column - kColCreated)]), ",", true);
+    return;
+  }
+  thread_local std::string gbk;
+  gbk.clear();
+  appendText(row, column, gbk);
+  platform::AppendGbkAsUtf8Lossy(gbk, out);
+}
+
 std::size_t FileList::textLength(std::size_t row, int column) const {
   const StoredRow& r = rows_[row];
   if (r.written & (1u << column)) return written_[static_cast<std::size_t>(column)][row].size();
@@ -86,7 +99,7 @@ void FileList::forgetLength(int column, std::size_t length) const {
 bool FileList::LongestTexts(std::array<std::size_t, kColumnCount>& longest) const {
   std::lock_guard lock(mutex_);
   if (rows_.empty()) return false;
-  if (stale_) {
+  if (stale_ || !shown_) {
     longest_.fill(0);
     longestCount_.fill(0);
     for (std::size_t r = 0; r < rows_.size(); ++r)
@@ -95,6 +108,17 @@ bool FileList::LongestTexts(std::array<std::size_t, kColumnCount>& longest) cons
   }
   longest = longest_;
   return true;
+}
+
+void FileList::SetShownInColumns(bool shown) {
+  std::lock_guard lock(mutex_);
+  shown_ = shown;
+  stale_ = true;
+}
+
+bool FileList::ShownInColumns() const {
+  std::lock_guard lock(mutex_);
+  return shown_;
 }
 
 // --- Storage ---
@@ -207,8 +231,10 @@ bool FileList::SetText(int row, int column, std::string text) {
   if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= kColumnCount)
     return false;
   const auto r = static_cast<std::size_t>(row);
-  forgetLength(column, textLength(r, column));
-  noteLength(column, text.size());
+  if (shown_) {
+    forgetLength(column, textLength(r, column));
+    noteLength(column, text.size());
+  }
   setWritten(r, column, std::move(text));
   Touch();
   return true;
@@ -251,7 +277,7 @@ int FileList::Append(FileListRow row) {
   for (int k = 0; k < kColumnCount; ++k) {
     auto& text = row.columns[static_cast<std::size_t>(k)];
     if (k != kColName && k != kColFolder && !text.empty()) setWritten(r, k, std::move(text));
-    noteLength(k, textLength(r, k));
+    if (shown_) noteLength(k, textLength(r, k));
   }
   Touch();
   structure_.fetch_add(1, std::memory_order_acq_rel);
@@ -279,9 +305,9 @@ int FileList::AppendFile(std::string_view folder, std::string_view name, const F
   pushRow(stored);
   const std::size_t r = rows_.size() - 1;
   if (rows_[r].written & (1u << kColName)) setWritten(r, kColName, std::string(name));
-  for (int k = 0; k < kColumnCount; ++k)
-    if (hasFacts || !isFactColumn(k)) noteLength(k, textLength(r, k));
-    else noteLength(k, 0);
+  if (shown_) {
+    for (int k = 0; k < kColumnCount; ++k) noteLength(k, hasFacts || !isFactColumn(k) ? textLength(r, k) : 0);
+  }
   Touch();
   structure_.fetch_add(1, std::memory_order_acq_rel);
   return static_cast<int>(r);
@@ -369,6 +395,10 @@ std::string FileList::Rows::Text(std::size_t row, int column) const {
 
 void FileList::Rows::AppendText(std::size_t row, int column, std::string& out) const {
   if (row < list_.rows_.size() && column >= 0 && column < kColumnCount) list_.appendText(row, column, out);
+}
+
+void FileList::Rows::AppendUtf8Text(std::size_t row, int column, std::string& out) const {
+  if (row < list_.rows_.size() && column >= 0 && column < kColumnCount) list_.appendUtf8Text(row, column, out);
 }
 
 std::size_t FileList::Rows::TextLength(std::size_t row, int column) const {
@@ -463,7 +493,7 @@ void FileList::RemoveRows(std::vector<int> rows) {
     any = true;
   }
   if (!any) return;
-  for (std::size_t i = 0; i < rows_.size(); ++i)
+  for (std::size_t i = 0; shown_ && i < rows_.size(); ++i)
     if (remove[i])
       for (int k = 0; k < kColumnCount; ++k) forgetLength(k, textLength(i, k));
   std::size_t kept = 0;

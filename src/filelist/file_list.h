@@ -116,6 +116,11 @@ class FileList {
   // The length in bytes of each column's longest text, kept as rows change (a removed or
   // shortened longest text has the column measured again when asked). False without rows.
   bool LongestTexts(std::array<std::size_t, kColumnCount>& longest) const;
+  // Whether the list is shown in columns (the default). A list that is not (the command
+  // line's) keeps no column maxima as rows change, and AutoSizeColumns leaves it alone;
+  // LongestTexts then measures every row when asked.
+  void SetShownInColumns(bool shown);
+  bool ShownInColumns() const;
 
   // The icon list of the current load.
   void ResetIcons();
@@ -131,6 +136,8 @@ class FileList {
     std::string Text(std::size_t row, int column) const;
     // Appends the text to `out` (no allocation once `out` has room).
     void AppendText(std::size_t row, int column, std::string& out) const;
+    // The same text in UTF-8, bytes that do not convert as \xNN.
+    void AppendUtf8Text(std::size_t row, int column, std::string& out) const;
     std::size_t TextLength(std::size_t row, int column) const;
     bool Ticked(std::size_t row) const;
     int Icon(std::size_t row) const;
@@ -184,6 +191,7 @@ class FileList {
 
   void Touch() { version_.fetch_add(1, std::memory_order_acq_rel); }
   void appendText(std::size_t row, int column, std::string& out) const;
+  void appendUtf8Text(std::size_t row, int column, std::string& out) const;
   std::size_t textLength(std::size_t row, int column) const;
   std::uint32_t folderIndex(std::string_view folder);
   std::uint16_t typeIndex(std::string_view type);
@@ -209,6 +217,7 @@ class FileList {
   mutable std::array<std::size_t, kColumnCount> longest_{};
   mutable std::array<std::size_t, kColumnCount> longestCount_{};
   mutable bool stale_ = false;
+  bool shown_ = true;
   std::array<std::string, kColumnCount> titles_;
   std::array<int, kColumnCount> widths_;
   std::vector<RowIcon> icons_;

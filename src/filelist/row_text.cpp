@@ -134,20 +134,43 @@ std::string AttributeText(std::uint32_t attributes) {
   return out;
 }
 
-void AppendTimeText(std::string& out, const FileTimeValue& t, std::string_view separator) {
-  static const std::string kWeek = Gbk("星期");
-  static const std::string kDays[7] = {Gbk("日"), Gbk("一"), Gbk("二"), Gbk("三"),
-                                       Gbk("四"), Gbk("五"), Gbk("六")};
-  static const std::string kUnits[7] = {Gbk("年"), Gbk("月"), Gbk("日"), Gbk("时"),
-                                        Gbk("分"), Gbk("秒"), Gbk("毫秒")};
-  out += kWeek;
-  if (t.dayOfWeek >= 0 && t.dayOfWeek <= 6) out += kDays[t.dayOfWeek];
+namespace {
+
+// The words of a time text, in GBK or in UTF-8.
+struct TimeWords {
+  std::string week;
+  std::string days[7];
+  std::string units[7];
+};
+
+TimeWords timeWords(std::string (*encode)(std::string_view)) {
+  static const char* const kDays[7] = {"日", "一", "二", "三", "四", "五", "六"};
+  static const char* const kUnits[7] = {"年", "月", "日", "时", "分", "秒", "毫秒"};
+  TimeWords w;
+  w.week = encode("星期");
+  for (int i = 0; i < 7; ++i) {
+    w.days[i] = encode(kDays[i]);
+    w.units[i] = encode(kUnits[i]);
+  }
+  return w;
+}
+
+std::string asUtf8(std::string_view utf8) { return std::string(utf8); }
+
+}  // namespace
+
+void AppendTimeText(std::string& out, const FileTimeValue& t, std::string_view separator, bool utf8) {
+  static const TimeWords kGbk = timeWords(&Gbk);
+  static const TimeWords kUtf8 = timeWords(&asUtf8);
+  const TimeWords& w = utf8 ? kUtf8 : kGbk;
+  out += w.week;
+  if (t.dayOfWeek >= 0 && t.dayOfWeek <= 6) out += w.days[t.dayOfWeek];
   else appendInt(out, t.dayOfWeek);
   out += separator;
   const std::int32_t values[7] = {t.year, t.month, t.day, t.hour, t.minute, t.second, t.milliseconds};
   for (int i = 0; i < 7; ++i) {
     appendInt(out, values[i]);
-    out += kUnits[i];
+    out += w.units[i];
   }
 }
 
@@ -278,7 +301,7 @@ int AppendFileRow(FileList& list, std::string_view path, std::uint32_t attribute
 
 void AutoSizeColumns(FileList& list) {
   std::array<std::size_t, kColumnCount> longest{};
-  if (!list.LongestTexts(longest)) return;
+  if (!list.ShownInColumns() || !list.LongestTexts(longest)) return;
   for (int k = 0; k < kColumnCount; ++k) {
     std::size_t n = std::max(longest[static_cast<std::size_t>(k)], list.Title(k).size());
     if (n < 9) n = 9;

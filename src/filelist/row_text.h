@@ -27,7 +27,8 @@ std::string AttributeText(std::uint32_t attributes);
 void AppendAttributeText(std::string& out, std::uint32_t attributes);
 std::size_t AttributeTextLength(std::uint32_t attributes);
 std::string TimeText(const FileTimeValue& time, std::string_view separator);
-void AppendTimeText(std::string& out, const FileTimeValue& time, std::string_view separator);
+// `utf8`: the text in UTF-8 instead of GBK (the separator is appended as given).
+void AppendTimeText(std::string& out, const FileTimeValue& time, std::string_view separator, bool utf8 = false);
 std::size_t TimeTextLength(const FileTimeValue& time, std::size_t separatorLength);
 // A time as milliseconds since 1970-01-01 UTC and back; the all-zero value is kNoFileTime.
 FileTimeValue FileTimeFromMilliseconds(std::int64_t milliseconds);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace corvanel::platform {
@@ -233,8 +234,11 @@ bool appendGbk(std::string_view gbk, std::string& out, bool lossy) {
       const auto trail = static_cast<unsigned char>(gbk[i + 1]);
       if (trail >= 0x40 && trail <= 0xFE) {
         if (const std::uint32_t packed = utf8[tables::TwoByteIndex(b, trail)]) {
-          const std::uint32_t count = packed >> 24;
-          for (std::uint32_t k = 0; k < count; ++k) chunk[n++] = static_cast<char>(packed >> (8 * k));
+          // Four bytes are written, and the count of those that belong kept.
+          const unsigned char bytes[4] = {static_cast<unsigned char>(packed), static_cast<unsigned char>(packed >> 8),
+                                          static_cast<unsigned char>(packed >> 16), 0};
+          std::memcpy(chunk + n, bytes, 4);
+          n += packed >> 24;
           i += 2;
           continue;
         }

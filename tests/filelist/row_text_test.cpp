@@ -1,4 +1,5 @@
 #include "filelist/row_text.h"
+#include "platform/text_codec.h"
 
 #include "support/temp_dir.h"
 
@@ -109,43 +110,60 @@ TEST(RowText, TextLengthsMatchTheTexts) {
 
 // A loaded row formats its texts from its facts exactly as the texts were formatted when
 // stored; written texts replace them and follow their rows through a reorder and a removal;
-// the longest lengths follow the rows, shrinking when the longest text goes.
+// the longest lengths follow the rows, shrinking when the longest text goes. A list not
+// shown in columns (the command line's) measures when asked and gives the same lengths;
+// its UTF-8 texts are those of the GBK texts.
 TEST(RowText, RowsOfFactsFormatWhenReadAndKeepWrittenTexts) {
-  FileList list;
-  IconCache cache;
-  const FileTimes times{platform::FromUnix(1700000000, 123000000), platform::FromUnix(86400 * 365, 0),
-                        FileTimeValue{}};
-  const int a = AppendFileRow(list, "/d/a.txt", 33, 2048, times, "txt", false, cache);
-  const int b = AppendFileRow(list, "/d/longer-name.txt", 128, 5, FileTimes{}, "txt", false, cache);
-  const FileListRow row = list.Row(a);
-  const std::array<std::string, kColumnCount> expected = {
-      "a.txt", "", "2 KB", TypeText("txt"), G("只读,存档"), TimeText(times[0], ","), TimeText(times[1], ","),
-      TimeText(FileTimeValue{}, ","), "/d/"};
-  EXPECT_EQ(row.columns, expected);
-  EXPECT_EQ(row.size, 2048);
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown);
+    FileList list;
+    list.SetShownInColumns(shown);
+    IconCache cache;
+    const FileTimes times{platform::FromUnix(1700000000, 123000000), platform::FromUnix(86400 * 365, 0),
+                          FileTimeValue{}};
+    const int a = AppendFileRow(list, "/d/a.txt", 33, 2048, times, "txt", false, cache);
+    const int b = AppendFileRow(list, "/d/longer-name.txt", 128, 5, FileTimes{}, "txt", false, cache);
+    const FileListRow row = list.Row(a);
+    const std::array<std::string, kColumnCount> expected = {
+        "a.txt", "", "2 KB", TypeText("txt"), G("只读,存档"), TimeText(times[0], ","), TimeText(times[1], ","),
+        TimeText(FileTimeValue{}, ","), "/d/"};
+    EXPECT_EQ(row.columns, expected);
+    EXPECT_EQ(row.size, 2048);
 
-  std::array<std::size_t, kColumnCount> longest{};
-  ASSERT_TRUE(list.LongestTexts(longest));
-  EXPECT_EQ(longest[kColName], std::string("longer-name.txt").size());
-  EXPECT_EQ(longest[kColAttributes], G("只读,存档").size());
+    std::array<std::size_t, kColumnCount> longest{};
+    ASSERT_TRUE(list.LongestTexts(longest));
+    EXPECT_EQ(longest[kColName], std::string("longer-name.txt").size());
+    EXPECT_EQ(longest[kColAttributes], G("只读,存档").size());
+    list.ReadRows([&](const FileList::Rows& rows) {
+      for (int k = 0; k < kColumnCount; ++k) {
+        std::string utf8 = "x";
+        rows.AppendUtf8Text(static_cast<std::size_t>(a), k, utf8);
+        EXPECT_EQ(utf8, "x" + platform::GbkToUtf8Lossy(expected[static_cast<std::size_t>(k)])) << k;
+      }
+      return 0;
+    });
 
-  EXPECT_TRUE(list.SetText(b, kColName, "b.dat"));
-  EXPECT_TRUE(list.SetText(a, kColPreview, "preview of a"));
-  ASSERT_TRUE(list.LongestTexts(longest));
-  EXPECT_EQ(longest[kColName], std::string("a.txt").size());
-  EXPECT_EQ(longest[kColPreview], std::string("preview of a").size());
+    EXPECT_TRUE(list.SetText(b, kColName, "b.dat"));
+    EXPECT_TRUE(list.SetText(a, kColPreview, "preview of a"));
+    ASSERT_TRUE(list.LongestTexts(longest));
+    EXPECT_EQ(longest[kColName], std::string("a.txt").size());
+    EXPECT_EQ(longest[kColPreview], std::string("preview of a").size());
 
-  ASSERT_TRUE(list.Reorder({1, 0}));
-  EXPECT_EQ(list.Text(0, kColName), "b.dat");
-  EXPECT_EQ(list.Text(0, kColPreview), "");
-  EXPECT_EQ(list.Text(1, kColPreview), "preview of a");
-  EXPECT_EQ(list.Text(1, kColSize), "2 KB");
-  list.RemoveRows({1});
-  ASSERT_EQ(list.RowCount(), 1);
-  EXPECT_EQ(list.Row(0).columns[kColName], "b.dat");
-  ASSERT_TRUE(list.LongestTexts(longest));
-  EXPECT_EQ(longest[kColPreview], 0u);
-  EXPECT_EQ(longest[kColAttributes], 0u);  // 128 shows no text
+    ASSERT_TRUE(list.Reorder({1, 0}));
+    EXPECT_EQ(list.Text(0, kColName), "b.dat");
+    EXPECT_EQ(list.Text(0, kColPreview), "");
+    EXPECT_EQ(list.Text(1, kColPreview), "preview of a");
+    EXPECT_EQ(list.Text(1, kColSize), "2 KB");
+    list.RemoveRows({1});
+    ASSERT_EQ(list.RowCount(), 1);
+    EXPECT_EQ(list.Row(0).columns[kColName], "b.dat");
+    ASSERT_TRUE(list.LongestTexts(longest));
+    EXPECT_EQ(longest[kColPreview], 0u);
+    EXPECT_EQ(longest[kColAttributes], 0u);  // 128 shows no text
+    list.SetColumnWidth(kColName, 7);
+    AutoSizeColumns(list);
+    EXPECT_EQ(list.ColumnWidth(kColName), shown ? 6 * (9 + 6) + 12 : 7);
+  }
 }
 
 // Rows loaded without facts show only their name and folder.
