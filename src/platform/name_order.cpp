@@ -51,30 +51,34 @@ char32_t decode(std::string_view s, std::size_t& i) {
 
 }  // namespace
 
-void AppendNameOrderKey(std::string_view utf8Name, std::u16string& key) {
+void AppendNameOrderKey(std::string_view utf8Name, std::string& key) {
   const char16_t* upper = upperTable();
+  const auto put = [&key](char16_t unit) {
+    const char bytes[2] = {static_cast<char>(unit >> 8), static_cast<char>(unit & 0xFF)};
+    key.append(bytes, 2);
+  };
   for (std::size_t i = 0; i < utf8Name.size();) {
     const auto c = static_cast<unsigned char>(utf8Name[i]);
     if (c < 0x80) {
-      key.push_back(upper[c]);
+      put(upper[c]);
       ++i;
       continue;
     }
     const char32_t cp = decode(utf8Name, i);
     if (cp < 0x10000) {
-      key.push_back(upper[cp]);
+      put(upper[cp]);
     } else {
-      key.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
-      key.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+      put(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+      put(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
     }
   }
 }
 
 int CompareNameOrder(std::string_view a, std::string_view b) {
-  std::u16string ka, kb;
+  std::string ka, kb;
   AppendNameOrderKey(a, ka);
   AppendNameOrderKey(b, kb);
-  // char16_t compares as unsigned 16-bit units.
+  // Bytes compare as unsigned chars, so the high-first pairs compare as 16-bit units.
   if (const int c = ka.compare(kb); c != 0) return c;
   return a.compare(b);
 }

@@ -9,9 +9,10 @@
 
 namespace corvanel::platform {
 
-// Appends the order key of a UTF-8 name to `key`. Bytes that are not UTF-8 count as
+// Appends the order key of a UTF-8 name to `key`: each unit as two bytes, high byte
+// first, so that keys compare as byte strings (memcmp). Bytes that are not UTF-8 count as
 // U+FFFD.
-void AppendNameOrderKey(std::string_view utf8Name, std::u16string& key);
+void AppendNameOrderKey(std::string_view utf8Name, std::string& key);
 
 // Negative, zero or positive as `a` comes before, together with or after `b` (UTF-8).
 int CompareNameOrder(std::string_view a, std::string_view b);

@@ -215,11 +215,16 @@ const std::uint32_t* twoByteUtf8() {
 // written as \xNN when `lossy`, else the result is false and `out` as it was.
 bool appendGbk(std::string_view gbk, std::string& out, bool lossy) {
   static const char* hex = "0123456789ABCDEF";
-  const std::uint32_t* utf8 = twoByteUtf8();
   const std::size_t before = out.size();
+  // Paths and names are mostly ASCII: the leading ASCII part goes over in one piece.
+  std::size_t start = 0;
+  while (start < gbk.size() && static_cast<unsigned char>(gbk[start]) < 0x80) ++start;
+  out.append(gbk.data(), start);
+  if (start == gbk.size()) return true;
+  const std::uint32_t* utf8 = twoByteUtf8();
   char chunk[256];
   std::size_t n = 0;
-  for (std::size_t i = 0; i < gbk.size();) {
+  for (std::size_t i = start; i < gbk.size();) {
     if (n > sizeof chunk - 4) {
       out.append(chunk, n);
       n = 0;

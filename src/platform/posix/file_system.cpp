@@ -524,7 +524,7 @@ bool enumerate(std::string_view folder, const std::function<bool(const FolderEnt
   };
   std::vector<Raw> raws;
   std::string names;
-  std::u16string keys;
+  std::string keys;
   struct statx st {};
   // Without facts, a file's identity is the folder's device and the inode number the
   // listing gives. A file system whose listing numbers differ from what it reports for
@@ -583,7 +583,7 @@ bool enumerate(std::string_view folder, const std::function<bool(const FolderEnt
 
   std::vector<std::uint32_t> order(raws.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
-  const std::u16string_view allKeys(keys);
+  const std::string_view allKeys(keys);
   const std::string_view allNames(names);
   std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
     const Raw& ra = raws[a];
