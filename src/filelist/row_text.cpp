@@ -6,6 +6,7 @@
 #include "platform/text_codec.h"
 
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <utility>
 
@@ -163,15 +164,37 @@ void AppendTimeText(std::string& out, const FileTimeValue& t, std::string_view s
   static const TimeWords kGbk = timeWords(&Gbk);
   static const TimeWords kUtf8 = timeWords(&asUtf8);
   const TimeWords& w = utf8 ? kUtf8 : kGbk;
-  out += w.week;
-  if (t.dayOfWeek >= 0 && t.dayOfWeek <= 6) out += w.days[t.dayOfWeek];
-  else appendInt(out, t.dayOfWeek);
-  out += separator;
+  // The text is put together in a local buffer and appended once: a list prints three per
+  // row. A separator too long for the buffer takes the slow way.
+  char buffer[160];
+  if (separator.size() > 32) {
+    out += w.week;
+    if (t.dayOfWeek >= 0 && t.dayOfWeek <= 6) out += w.days[t.dayOfWeek];
+    else appendInt(out, t.dayOfWeek);
+    out += separator;
+    const std::int32_t values[7] = {t.year, t.month, t.day, t.hour, t.minute, t.second, t.milliseconds};
+    for (int i = 0; i < 7; ++i) {
+      appendInt(out, values[i]);
+      out += w.units[i];
+    }
+    return;
+  }
+  char* at = buffer;
+  const auto put = [&at](std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    at += text.size();
+  };
+  const auto putInt = [&at](std::int32_t value) { at = std::to_chars(at, at + 12, value).ptr; };
+  put(w.week);
+  if (t.dayOfWeek >= 0 && t.dayOfWeek <= 6) put(w.days[t.dayOfWeek]);
+  else putInt(t.dayOfWeek);
+  put(separator);
   const std::int32_t values[7] = {t.year, t.month, t.day, t.hour, t.minute, t.second, t.milliseconds};
   for (int i = 0; i < 7; ++i) {
-    appendInt(out, values[i]);
-    out += w.units[i];
+    putInt(values[i]);
+    put(w.units[i]);
   }
+  out.append(buffer, at);
 }
 
 std::size_t TimeTextLength(const FileTimeValue& t, std::size_t separatorLength) {

@@ -105,6 +105,10 @@ TEST(RowText, TextLengthsMatchTheTexts) {
   for (const std::int64_t ms : std::initializer_list<std::int64_t>{kNoFileTime, 0, 999, 1700000000123, -86400001, 253402300799999}) {
     const FileTimeValue t = FileTimeFromMilliseconds(ms);
     EXPECT_EQ(TimeTextLength(t, 1), TimeText(t, ",").size()) << ms;
+    // Any separator, however long, stands where the comma stands.
+    std::string longer = TimeText(t, ",");
+    longer.replace(longer.find(','), 1, std::string(40, '-'));
+    EXPECT_EQ(TimeText(t, std::string(40, '-')), longer) << ms;
   }
 }
 
