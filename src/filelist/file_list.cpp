@@ -78,42 +78,91 @@ std::size_t FileList::textLength(std::size_t row, int column) const {
   }
 }
 
-void FileList::noteLength(int column, std::size_t length) const {
-  auto& longest = longest_[static_cast<std::size_t>(column)];
-  auto& count = longestCount_[static_cast<std::size_t>(column)];
-  if (length > longest) {
-    longest = length;
-    count = 1;
-  } else if (length == longest) {
-    ++count;
+// --- The longest texts ---
+
+void FileList::noteLength(int column, std::size_t row, std::size_t length) const {
+  ColumnWidest& w = widest_[static_cast<std::size_t>(column)];
+  if (w.stale) return;  // measured whole when next read
+  const auto limit = static_cast<std::size_t>(kWidestRows);
+  if (length < w.floor || (w.rows.size() == limit && length <= w.rows.back().bytes)) {
+    w.floor = std::max(w.floor, length);
+    return;
+  }
+  // After the rows at least as long.
+  auto at = std::find_if(w.rows.begin(), w.rows.end(), [&](const WidestRow& e) { return e.bytes < length; });
+  w.rows.insert(at, WidestRow{length, row});
+  if (w.rows.size() > limit) {
+    w.floor = std::max(w.floor, w.rows.back().bytes);
+    w.rows.pop_back();
   }
 }
 
-void FileList::forgetLength(int column, std::size_t length) const {
-  auto& longest = longest_[static_cast<std::size_t>(column)];
-  auto& count = longestCount_[static_cast<std::size_t>(column)];
-  if (length != longest || count == 0) return;
-  if (--count == 0 && longest > 0) stale_ = true;
+void FileList::forgetLength(int column, std::size_t row) const {
+  ColumnWidest& w = widest_[static_cast<std::size_t>(column)];
+  if (w.stale) return;
+  auto it = std::find_if(w.rows.begin(), w.rows.end(), [&](const WidestRow& e) { return e.row == row; });
+  if (it == w.rows.end()) return;
+  w.rows.erase(it);
+  // With none kept, the longest of the others is known only to be at most the floor.
+  if (w.rows.empty() && w.floor > 0) w.stale = true;
+}
+
+void FileList::measureColumn(int column) const {
+  ColumnWidest& w = widest_[static_cast<std::size_t>(column)];
+  w.rows.clear();
+  w.floor = 0;
+  w.stale = false;
+  for (std::size_t r = 0; r < rows_.size(); ++r) noteLength(column, r, textLength(r, column));
+  // A list not shown keeps nothing as rows change: the next read measures again.
+  if (!shown_) w.stale = true;
+}
+
+void FileList::resetWidest() const {
+  for (ColumnWidest& w : widest_) {
+    w.rows.clear();
+    w.floor = 0;
+    w.stale = !shown_;
+  }
+}
+
+void FileList::renumberWidest(const std::vector<std::size_t>& where) const {
+  for (ColumnWidest& w : widest_) {
+    for (WidestRow& e : w.rows) e.row = where[e.row];
+    std::stable_sort(w.rows.begin(), w.rows.end(), [](const WidestRow& a, const WidestRow& b) {
+      return a.bytes != b.bytes ? a.bytes > b.bytes : a.row < b.row;
+    });
+  }
 }
 
 bool FileList::LongestTexts(std::array<std::size_t, kColumnCount>& longest) const {
   std::lock_guard lock(mutex_);
   if (rows_.empty()) return false;
-  if (stale_ || !shown_) {
-    longest_.fill(0);
-    longestCount_.fill(0);
-    for (std::size_t r = 0; r < rows_.size(); ++r)
-      for (int k = 0; k < kColumnCount; ++k) noteLength(k, textLength(r, k));
-    stale_ = false;
+  for (int k = 0; k < kColumnCount; ++k) {
+    const ColumnWidest& w = widest_[static_cast<std::size_t>(k)];
+    if (w.stale) measureColumn(k);
+    longest[static_cast<std::size_t>(k)] = w.rows.empty() ? 0 : w.rows.front().bytes;
   }
-  longest = longest_;
   return true;
+}
+
+std::vector<int> FileList::WidestRows(int column) const {
+  std::lock_guard lock(mutex_);
+  std::vector<int> rows;
+  if (column < 0 || column >= kColumnCount || rows_.empty()) return rows;
+  const ColumnWidest& w = widest_[static_cast<std::size_t>(column)];
+  if (w.stale) measureColumn(column);
+  for (const WidestRow& e : w.rows) rows.push_back(static_cast<int>(e.row));
+  return rows;
 }
 
 void FileList::SetShownInColumns(bool shown) {
   std::lock_guard lock(mutex_);
   shown_ = shown;
-  stale_ = true;
+  for (ColumnWidest& w : widest_) {
+    w.rows.clear();
+    w.floor = 0;
+    w.stale = !rows_.empty() || !shown;
+  }
 }
 
 bool FileList::ShownInColumns() const {
@@ -231,10 +280,8 @@ bool FileList::SetText(int row, int column, std::string text) {
   if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= kColumnCount)
     return false;
   const auto r = static_cast<std::size_t>(row);
-  if (shown_) {
-    forgetLength(column, textLength(r, column));
-    noteLength(column, text.size());
-  }
+  forgetLength(column, r);
+  noteLength(column, r, text.size());
   setWritten(r, column, std::move(text));
   Touch();
   return true;
@@ -277,7 +324,7 @@ int FileList::Append(FileListRow row) {
   for (int k = 0; k < kColumnCount; ++k) {
     auto& text = row.columns[static_cast<std::size_t>(k)];
     if (k != kColName && k != kColFolder && !text.empty()) setWritten(r, k, std::move(text));
-    if (shown_) noteLength(k, textLength(r, k));
+    if (shown_) noteLength(k, r, textLength(r, k));
   }
   Touch();
   structure_.fetch_add(1, std::memory_order_acq_rel);
@@ -306,7 +353,7 @@ int FileList::AppendFile(std::string_view folder, std::string_view name, const F
   const std::size_t r = rows_.size() - 1;
   if (rows_[r].written & (1u << kColName)) setWritten(r, kColName, std::string(name));
   if (shown_) {
-    for (int k = 0; k < kColumnCount; ++k) noteLength(k, hasFacts || !isFactColumn(k) ? textLength(r, k) : 0);
+    for (int k = 0; k < kColumnCount; ++k) noteLength(k, r, hasFacts || !isFactColumn(k) ? textLength(r, k) : 0);
   }
   Touch();
   structure_.fetch_add(1, std::memory_order_acq_rel);
@@ -328,9 +375,7 @@ void FileList::Clear() {
     column.clear();
     column.shrink_to_fit();
   }
-  longest_.fill(0);
-  longestCount_.fill(0);
-  stale_ = false;
+  resetWidest();
   Touch();
   structure_.fetch_add(1, std::memory_order_acq_rel);
 }
@@ -479,6 +524,10 @@ bool FileList::Reorder(const std::vector<int>& order) {
     for (int from : order) moved.push_back(std::move(column[static_cast<std::size_t>(from)]));
     column = std::move(moved);
   }
+  // The longest texts stay with their rows.
+  std::vector<std::size_t> where(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) where[static_cast<std::size_t>(order[i])] = i;
+  renumberWidest(where);
   Touch();
   return true;
 }
@@ -493,12 +542,14 @@ void FileList::RemoveRows(std::vector<int> rows) {
     any = true;
   }
   if (!any) return;
-  for (std::size_t i = 0; shown_ && i < rows_.size(); ++i)
+  for (std::size_t i = 0; i < rows_.size(); ++i)
     if (remove[i])
-      for (int k = 0; k < kColumnCount; ++k) forgetLength(k, textLength(i, k));
+      for (int k = 0; k < kColumnCount; ++k) forgetLength(k, i);
+  std::vector<std::size_t> where(rows_.size());
   std::size_t kept = 0;
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     if (remove[i]) continue;
+    where[i] = kept;
     if (kept != i) {
       rows_[kept] = rows_[i];
       for (auto& column : written_)
@@ -509,11 +560,8 @@ void FileList::RemoveRows(std::vector<int> rows) {
   rows_.resize(kept);
   for (auto& column : written_)
     if (!column.empty()) column.resize(kept);
-  if (rows_.empty()) {
-    longest_.fill(0);
-    longestCount_.fill(0);
-    stale_ = false;
-  }
+  if (rows_.empty()) resetWidest();
+  else renumberWidest(where);
   Touch();
   structure_.fetch_add(1, std::memory_order_acq_rel);
 }

@@ -113,9 +113,14 @@ class FileList {
   int ColumnWidth(int column) const;
   void SetColumnWidth(int column, int width);
 
-  // The length in bytes of each column's longest text, kept as rows change (a removed or
-  // shortened longest text has the column measured again when asked). False without rows.
+  // The length in bytes of each column's longest text, kept as rows change. False without
+  // rows.
   bool LongestTexts(std::array<std::size_t, kColumnCount>& longest) const;
+  // Up to kWidestRows rows of a column whose texts are the longest in bytes, longest first:
+  // the only ones the window measures with its font. Kept as rows are added, rewritten,
+  // moved and removed; a column whose kept rows all went is measured again when asked.
+  static constexpr int kWidestRows = 8;
+  std::vector<int> WidestRows(int column) const;
   // Whether the list is shown in columns (the default). A list that is not (the command
   // line's) keeps no column maxima as rows change, and AutoSizeColumns leaves it alone;
   // LongestTexts then measures every row when asked.
@@ -198,8 +203,12 @@ class FileList {
   void storeName(StoredRow& row, std::string_view name);
   void setWritten(std::size_t row, int column, std::string text);
   void pushRow(const StoredRow& row);
-  void noteLength(int column, std::size_t length) const;
-  void forgetLength(int column, std::size_t length) const;
+  void noteLength(int column, std::size_t row, std::size_t length) const;
+  void forgetLength(int column, std::size_t row) const;
+  void measureColumn(int column) const;
+  void resetWidest() const;
+  // Row i of the kept longest texts becomes row where[i] (rows removed are gone already).
+  void renumberWidest(const std::vector<std::size_t>& where) const;
 
   mutable std::mutex mutex_;
   std::vector<StoredRow> rows_;
@@ -212,11 +221,18 @@ class FileList {
   // Texts written by SetText or Append: per column, empty until a row has one, then one
   // entry per row.
   std::array<std::vector<std::string>, kColumnCount> written_;
-  // Each column's longest text in bytes and how many rows have it; stale_ asks for a new
-  // measure.
-  mutable std::array<std::size_t, kColumnCount> longest_{};
-  mutable std::array<std::size_t, kColumnCount> longestCount_{};
-  mutable bool stale_ = false;
+  // Per column, the rows with the longest texts, longest first: no row outside them has a
+  // text longer than `floor`. `stale`: to be measured again before it is read.
+  struct WidestRow {
+    std::size_t bytes = 0;
+    std::size_t row = 0;
+  };
+  struct ColumnWidest {
+    std::vector<WidestRow> rows;
+    std::size_t floor = 0;
+    bool stale = false;
+  };
+  mutable std::array<ColumnWidest, kColumnCount> widest_;
   bool shown_ = true;
   std::array<std::string, kColumnCount> titles_;
   std::array<int, kColumnCount> widths_;

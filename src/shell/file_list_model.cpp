@@ -15,7 +15,6 @@ FileListModel::FileListModel(FileList& list, QObject* parent)
   rows_ = list_.RowCount();
   version_ = list_.Version();
   structure_ = list_.StructureVersion();
-  widestStale_ = rows_ > 0;
 }
 
 int FileListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
@@ -73,35 +72,10 @@ Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const {
   return f;
 }
 
-void FileListModel::takeRows(const FileList::Rows& all, int from, int to) const {
-  for (int k = 0; k < kColumnCount; ++k) {
-    auto& widest = widest_[static_cast<std::size_t>(k)];
-    for (int r = from; r < to; ++r) {
-      const std::size_t bytes = all.TextLength(static_cast<std::size_t>(r), k);
-      if (widest.size() == static_cast<std::size_t>(kWidestRows) && bytes <= widest.back().bytes) continue;
-      // Kept longest first; a new text goes after those at least as long.
-      auto at = std::find_if(widest.begin(), widest.end(), [&](const Candidate& c) { return c.bytes < bytes; });
-      widest.insert(at, Candidate{bytes, r});
-      if (widest.size() > static_cast<std::size_t>(kWidestRows)) widest.pop_back();
-    }
-  }
-}
-
 std::vector<int> FileListModel::WidestRows(int column) const {
-  if (column < 0 || column >= kColumnCount) return {};
-  if (widestStale_) {
-    // Only rows the view already knows: a row the view has not been told of has no index.
-    list_.ReadRows([&](const FileList::Rows& all) {
-      for (auto& w : widest_) w.clear();
-      const int known = std::min(rows_, static_cast<int>(all.size()));
-      takeRows(all, 0, known);
-      widestScanned_ = known;
-    });
-    widestStale_ = false;
-  }
-  std::vector<int> rows;
-  for (const Candidate& c : widest_[static_cast<std::size_t>(column)])
-    if (c.row < rows_) rows.push_back(c.row);
+  // Only rows the view already knows: a row the view has not been told of has no index.
+  std::vector<int> rows = list_.WidestRows(column);
+  rows.erase(std::remove_if(rows.begin(), rows.end(), [&](int r) { return r >= rows_; }), rows.end());
   return rows;
 }
 
@@ -120,7 +94,6 @@ bool FileListModel::setData(const QModelIndex& index, const QVariant& value, int
   if (!name || *name == list_.Text(row, kColName)) return false;
   if (!renameInPlace_(row, *name)) return false;
   version_ = list_.Version();
-  widestStale_ = true;
   Q_EMIT dataChanged(index, index);
   return true;
 }
@@ -130,28 +103,10 @@ bool FileListModel::Refresh() {
   // meanwhile cannot make them disagree.
   std::uint64_t structure = 0, version = 0;
   int rows = 0;
-  bool appendedOnly = false;
   list_.ReadRows([&](const FileList::Rows& all) {
     rows = static_cast<int>(all.size());
     structure = list_.StructureVersion();
     version = list_.Version();
-    // The longest texts follow the rows: appended rows are looked at once, as they come;
-    // every other change (texts rewritten, rows removed) has them found afresh when asked.
-    appendedOnly = rows > rows_ && structure - structure_ == static_cast<std::uint64_t>(rows - rows_) &&
-                   version - version_ == structure - structure_;
-    if (structure == structure_ && version == version_) return;
-    if (appendedOnly && !widestStale_ && widestScanned_ == rows_) {
-      takeRows(all, rows_, rows);
-      widestScanned_ = rows;
-    } else if (structure != structure_) {
-      // Rows replaced (a cleared list filling again): one pass now.
-      for (auto& w : widest_) w.clear();
-      takeRows(all, 0, rows);
-      widestScanned_ = rows;
-      widestStale_ = false;
-    } else {
-      widestStale_ = true;
-    }
   });
   if (structure == structure_ && version == version_) return false;
   if (structure != structure_) {

@@ -35,10 +35,8 @@ class FileListModel final : public QAbstractTableModel {
   // when anything changed.
   bool Refresh();
 
-  // Up to kWidestRows rows per column whose texts are the longest in bytes: the only ones
-  // measured when columns are sized to their texts. Appended rows are taken in as they
-  // arrive; any other change has them found again on the next call, in one pass.
-  static constexpr int kWidestRows = 8;
+  // The rows per column whose texts are the longest in bytes (FileList::WidestRows), of
+  // those the view knows: the only ones measured when columns are sized to their texts.
   std::vector<int> WidestRows(int column) const;
 
   // In-place editing of the name column: asked whether editing is allowed now, and told
@@ -50,11 +48,6 @@ class FileListModel final : public QAbstractTableModel {
 
  private:
   QIcon iconFor(int index) const;
-  struct Candidate {
-    std::size_t bytes;
-    int row;
-  };
-  void takeRows(const FileList::Rows& all, int from, int to) const;
 
   FileList& list_;
   int rows_ = 0;
@@ -67,9 +60,6 @@ class FileListModel final : public QAbstractTableModel {
     QIcon icon;
   };
   mutable QHash<int, CachedIcon> icons_;
-  mutable std::array<std::vector<Candidate>, kColumnCount> widest_;
-  mutable bool widestStale_ = true;
-  mutable int widestScanned_ = 0;  // rows taken into widest_
   mutable QFileIconProvider iconProvider_;
 };
 
