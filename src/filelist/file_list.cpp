@@ -484,17 +484,24 @@ void FileList::ReadSortColumn(int column, std::vector<std::string>& texts,
   // starts the read again.
   constexpr std::size_t kChunk = 4096;
   std::size_t count = 0;
+  // The room for the texts is made outside the lock: touching a million fresh strings'
+  // memory takes longer than the window may wait.
+  const auto makeRoom = [&] {
+    count = static_cast<std::size_t>(RowCount());
+    texts.assign(count, std::string());
+    sizes.clear();
+    sizes.reserve(count);
+  };
+  makeRoom();
   for (std::size_t from = 0;;) {
-    std::lock_guard lock(mutex_);
-    if (from == 0) {
-      count = rows_.size();
-      texts.assign(count, std::string());
-      sizes.clear();
-      sizes.reserve(count);
-    } else if (rows_.size() != count) {
+    std::unique_lock lock(mutex_);
+    if (rows_.size() != count) {
+      lock.unlock();
+      makeRoom();
       from = 0;
       continue;
     }
+    if (from == 0) sizes.clear();
     const std::size_t to = std::min(count, from + kChunk);
     for (std::size_t r = from; r < to; ++r) {
       appendText(r, column, texts[r]);
