@@ -94,5 +94,13 @@ row "bare readdir + renameat2(RENAME_NOREPLACE)" bare_rename bare_rename ""
 [ -n "$have_perl" ] && row "perl's rename (file-rename, names on stdin)" perl bare_rename ""
 row "corvanel-cli rename (替换 .txt -> .dat)" rename bare_rename "<= 1.5x"
 awk -v m="$(med preview)" 'BEGIN { printf "| %-44s | %9.1f | %7s | %-9s |\n", "corvanel-cli preview (替换), whole process", m, "", "< 500 ms" }'
+# Two parts that ordering and safety ask for, timed on their own in process.
+if [ -x "$build/bench/part_costs" ]; then
+  read -r order_ms journal_ms < <("$build/bench/part_costs" "$work" "$count" "$runs")
+  awk -v l="name order (keys + sort), in process" -v m="$order_ms" -v t="$(med list)" \
+    'BEGIN { printf "| %-44s | %9.1f | %6.0f%% | of list   |\n", l, m, 100 * m / t }'
+  awk -v l="write-ahead journal, in process" -v m="$journal_ms" -v t="$(med rename)" \
+    'BEGIN { printf "| %-44s | %9.1f | %6.0f%% | of rename |\n", l, m, 100 * m / t }'
+fi
 per_row "peak memory of list, per row" list list_one "<= 256 B"
 per_row "peak memory of rename, per row" rename rename_one "<= 1 KiB"
