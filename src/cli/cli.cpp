@@ -299,6 +299,7 @@ class Output {
           for (int k = 0; k < kColumnCount; ++k) {
             text.clear();
             rows.AppendText(r, k, text);
+            if (k == kColFolder) platform::ShowSeparators(text);
             o << JsonString(kKeys[k]) << ": " << JsonString(utf8(text)) << ", ";
           }
           o << "\"ticked\": " << (rows.Ticked(r) ? "true" : "false") << '}';
@@ -581,7 +582,9 @@ int runListOrRun(const Options& o, std::ostream& out, std::ostream& err) {
         for (std::size_t r = 0; r < rows.size(); ++r) {
           for (int k = 0; k < kColumnCount; ++k) {
             if (k) text += '\t';
+            const std::size_t at = text.size();
             rows.AppendUtf8Text(r, k, text);
+            if (k == kColFolder) platform::ShowSeparators(text, at);
           }
           text += '\n';
           if (text.size() > (1u << 16)) {

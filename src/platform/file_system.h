@@ -18,6 +18,19 @@
 namespace corvanel::platform {
 
 inline constexpr char kSeparator = '/';
+// The separator the system's users see in paths ("\\" on Windows).
+#ifdef _WIN32
+inline constexpr char kShownSeparator = '\\';
+#else
+inline constexpr char kShownSeparator = '/';
+#endif
+// Gives the separators of a path text (GBK or UTF-8) the form users see. Both encodings
+// hold "/" only as that character.
+inline void ShowSeparators(std::string& text, std::size_t from = 0) {
+  if constexpr (kShownSeparator != kSeparator)
+    for (std::size_t i = from; i < text.size(); ++i)
+      if (text[i] == kSeparator) text[i] = kShownSeparator;
+}
 
 enum Attribute : std::uint32_t {
   kAttrReadOnly = 1,

@@ -1,5 +1,6 @@
 // Command-line inputs that must be refused or shown faithfully: preset files that are not
 // bounded regular files, dates with trailing text, names that do not convert.
+#include "platform/file_system.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -81,4 +82,30 @@ TEST(CliInput, UnconvertibleNameIsShownWithItsBadBytesEscaped) {
   EXPECT_EQ(json.out.substr(from, json.out.find(']', from) + 1 - from),
             "\"unconvertible\": [\"" + folder + "/bad\\\\xE9.txt\"]");
 #endif
+}
+
+// Paths are shown with the system's own separator, in the text rows and in the JSON.
+TEST(CliInput, FolderColumnShowsTheSystemsSeparator) {
+  TempDir dir;
+  dir.write("sub/a.txt");
+  std::string folder = dir.path() + "/sub/";
+  for (auto& c : folder)
+    if (c == '/' || c == '\\') c = corvanel::platform::kShownSeparator;
+  const auto text = RunCli({"list", dir.path() + "/sub"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  const std::string firstLine = text.out.substr(0, text.out.find('\n'));
+  EXPECT_EQ(firstLine.substr(firstLine.rfind('\t') + 1), folder);
+  // The one row's "folder" value, whole, as JSON spells it.
+  const auto json = RunCli({"list", "--json", dir.path() + "/sub"});
+  const std::string key = "\"folder\": \"";
+  const auto from = json.out.find(key);
+  ASSERT_NE(from, std::string::npos) << json.out;
+  const auto to = json.out.find("\", \"ticked\"", from);
+  ASSERT_NE(to, std::string::npos) << json.out;
+  std::string escaped;
+  for (const char c : folder) {
+    if (c == '\\') escaped += '\\';
+    escaped += c;
+  }
+  EXPECT_EQ(json.out.substr(from + key.size(), to - from - key.size()), escaped);
 }
