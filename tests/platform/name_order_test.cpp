@@ -1,6 +1,5 @@
-// The name order is the POSIX stand-in for NTFS listing order; Windows lists folders in
-// that order itself.
-#ifndef _WIN32
+// The order in which folders list their entries: the NTFS listing order, applied on every
+// file system.
 #include "platform/file_system.h"
 #include "platform/name_order.h"
 
@@ -19,9 +18,15 @@ using corvanel::test::U;
 TEST(NameOrder, FolderEntriesComeInUpperCasedUtf16Order) {
   TempDir dir;
   // Created out of order; the file system's own order is whatever it is.
+  // Windows names ignore letter case: there "a.txt" and "α" would be "A.txt" and "Α" again.
+#ifdef _WIN32
+  const bool caseTwins = false;
+#else
+  const bool caseTwins = true;
+#endif
   for (const char* name : {"旅行-011.jpg", "~.txt", "b.txt", "ｚ", "a.txt", "9", "_x.txt", "α", "Z.txt",
                            "旅行-010.jpg", "A.txt", "Α", "10"})
-    dir.write(name);
+    if (caseTwins || (std::string(name) != "a.txt" && std::string(name) != "α")) dir.write(name);
   dir.mkdir("sub");
   std::vector<std::string> names;
   EXPECT_TRUE(EnumerateFolder(dir.gbkFolder(), [&](const FolderEntry& e) {
@@ -30,8 +35,9 @@ TEST(NameOrder, FolderEntriesComeInUpperCasedUtf16Order) {
   }));
   // Letters compare upper-cased, so "_" and "~" follow them; equal keys go by raw bytes
   // ("A" before "a", Greek capital before small); full-width letters come last.
-  const std::vector<std::string> expected = {"10", "9", "A.txt", "a.txt", "b.txt", "sub", "Z.txt", "_x.txt",
-                                             "~.txt", "Α", "α", "旅行-010.jpg", "旅行-011.jpg", "ｚ"};
+  std::vector<std::string> expected = {"10", "9", "A.txt", "a.txt", "b.txt", "sub", "Z.txt", "_x.txt",
+                                       "~.txt", "Α", "α", "旅行-010.jpg", "旅行-011.jpg", "ｚ"};
+  if (!caseTwins) std::erase_if(expected, [](const std::string& n) { return n == "a.txt" || n == "α"; });
   EXPECT_EQ(names, expected);
 }
 
@@ -54,4 +60,4 @@ TEST(NameOrder, ComparesSixteenBitUnitsNotCodePoints) {
     EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.a << " vs " << c.b;
   }
 }
-#endif  // _WIN32
+

@@ -1,10 +1,12 @@
 #include "platform/file_system.h"
 
+#include "platform/name_order.h"
 #include "platform/text_codec.h"
 #include "platform/win32/wide.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cwchar>
 
 namespace corvanel::platform {
@@ -93,8 +95,11 @@ bool enumerate(std::string_view folder, const std::function<bool(const FolderEnt
   HANDLE h = ::FindFirstFileExW(wide->c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
                                 FIND_FIRST_EX_LARGE_FETCH);
   if (h == INVALID_HANDLE_VALUE) return true;
-  bool completed = true;
-  FolderEntry entry;
+  // All entries first, each with its order key, then given out in name order: NTFS lists
+  // in about that order, other file systems (FAT, shares) in any.
+  std::vector<FolderEntry> entries;
+  std::string keys;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> keySpans;
   do {
     const wchar_t* raw = data.cFileName;
     if (raw[0] == L'.' && (raw[1] == 0 || (raw[1] == L'.' && raw[2] == 0))) continue;
@@ -107,8 +112,12 @@ bool enumerate(std::string_view folder, const std::function<bool(const FolderEnt
         unconvertible->emplace_back(reinterpret_cast<const char*>(rawName.data()), rawName.size() * sizeof(wchar_t));
       continue;
     }
+    FolderEntry& entry = entries.emplace_back();
     entry.name = std::move(*name);
     entry.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const auto keyAt = static_cast<std::uint32_t>(keys.size());
+    AppendNameOrderKey(*utf8, keys);
+    keySpans.emplace_back(keyAt, static_cast<std::uint32_t>(keys.size()) - keyAt);
     if (withFacts) {
       entry.facts.attributes = attributesFrom(data.dwFileAttributes);
       entry.facts.size = entry.isFolder ? 0
@@ -120,13 +129,20 @@ bool enumerate(std::string_view folder, const std::function<bool(const FolderEnt
       entry.facts.times[1] = timesReadable ? unixMilliseconds(data.ftLastAccessTime) : kNoTime;
       entry.facts.times[2] = timesReadable ? unixMilliseconds(data.ftLastWriteTime) : kNoTime;
     }
-    if (!onEntry(entry)) {
-      completed = false;
-      break;
-    }
   } while (::FindNextFileW(h, &data));
   ::FindClose(h);
-  return completed;
+
+  std::vector<std::uint32_t> order(entries.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+  const std::string_view allKeys(keys);
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const int c = allKeys.substr(keySpans[a].first, keySpans[a].second)
+                      .compare(allKeys.substr(keySpans[b].first, keySpans[b].second));
+    return c != 0 ? c < 0 : entries[a].name < entries[b].name;
+  });
+  for (const std::uint32_t i : order)
+    if (!onEntry(entries[i])) return false;
+  return true;
 }
 
 }  // namespace
