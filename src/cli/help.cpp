@@ -53,6 +53,8 @@ const char* const kOptions =
     "                       日期框: YYYY-MM-DD 或 YYYY-MM-DDTHH:MM:SS；编辑框: 文本；\n"
     "                       列表框: NAME=1,3 勾选第 1、3 项；NAME[k]=VALUE 给可写列表第 k 项取值\n"
     "  --preset FILE        UTF-8 的 INI 文件，每页一段 [页标题]，每行 NAME=VALUE；先于 --set\n"
+    "  --sort C[:desc]      载入后按一列排序，如同在窗口中点击列标题: C 为列标题 (修改日期\n"
+    "                       也可写修改时间) 或列号 0 到 8；加 :desc 为降序\n"
     "  --journal FILE       rename 写入、undo 读取的撤销记录 (默认在用户状态目录中)\n"
     "  --json               打印一个 JSON 对象，而不是文本\n"
     "  --                   其后的参数都是 PATH\n";

@@ -198,6 +198,8 @@ TEST(CliHelp, BashCompletion) {
        "status 0\n"},
       {"panels 元)", 2, "元变量\nstatus 0\n"},
       {"undo --j)", 2, "--journal\n--json\nstatus 0\n"},
+      {"list --so)", 2, "--sort\nstatus 0\n"},
+      {"list --sort 修改)", 3, "修改日期\nstatus 0\n"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(shell(complete + c.words + "; COMP_CWORD=" + std::to_string(c.cword) + print), c.expected)
