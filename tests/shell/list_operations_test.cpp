@@ -63,37 +63,26 @@ class OpenRecorder : public QObject {
   void open(const QUrl& url) { opened.push_back(url); }
 };
 
-class ListOperationsTest : public QObject {
+class ListOperationsTest : public WindowTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TempDir> home_, files_, target_;
+  std::unique_ptr<TempDir> target_;
   OpenRecorder recorder_;
-  std::string settingsPath() const { return home_->path() + "/Corvanel.ini"; }
 
-  std::unique_ptr<shell::MainWindow> loaded() {
-    auto w = OpenWindow(settingsPath());
-    if (!RunAndWait(*w, [&] {
-          w->SetTreeFolder(QString::fromStdString(files_->path()));
-          w->ReadTreeFolderCommand();
-        }))
-      return nullptr;
-    return w;
-  }
+  std::unique_ptr<shell::MainWindow> loaded() { return openOnFiles(); }
 
  private Q_SLOTS:
   void initTestCase() { QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder_, "open"); }
   void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
   void init() {
-    home_ = std::make_unique<TempDir>();
-    files_ = std::make_unique<TempDir>();
+    WindowTest::init();
     target_ = std::make_unique<TempDir>();
     recorder_.opened.clear();
   }
   void cleanup() {
     target_.reset();
-    files_.reset();
-    home_.reset();
+    WindowTest::cleanup();
   }
 
   void headerClicksSortBySizeAndMarkTheColumn() {
