@@ -321,13 +321,6 @@ TEST(FileSystem, NativeFileReplacementFollowsNoPlantedLink) {
 #endif
 }
 
-// The Windows listing carries no file numbers: a run there reads each identity itself.
-#ifdef _WIN32
-constexpr bool kListingGivesIdentity = false;
-#else
-constexpr bool kListingGivesIdentity = true;
-#endif
-
 // The facts read during enumeration, relative to the folder, are those a path read gives.
 TEST(FileSystem, EnumerationFactsMatchPathFacts) {
   TempDir dir;
@@ -349,7 +342,7 @@ TEST(FileSystem, EnumerationFactsMatchPathFacts) {
       EXPECT_EQ(t, p.times[static_cast<std::size_t>(k)]) << e.name << ' ' << k;
     }
     EXPECT_EQ(e.isFolder, e.name == "sub");
-    EXPECT_EQ(e.identity, kListingGivesIdentity ? ReadIdentity(dir.gbkFolder() + e.name) : FileIdentity{}) << e.name;
+    EXPECT_EQ(e.identity, e.isFolder ? FileIdentity{} : ReadIdentity(dir.gbkFolder() + e.name)) << e.name;
     ++seen;
     return true;
   }));
@@ -358,8 +351,7 @@ TEST(FileSystem, EnumerationFactsMatchPathFacts) {
   // point lists the number of the folder it covers).
   seen = 0;
   EXPECT_TRUE(EnumerateFolder(dir.gbkFolder(), [&](const FolderEntry& e) {
-    EXPECT_EQ(e.identity, e.isFolder || !kListingGivesIdentity ? FileIdentity{} : ReadIdentity(dir.gbkFolder() + e.name))
-        << e.name;
+    EXPECT_EQ(e.identity, e.isFolder ? FileIdentity{} : ReadIdentity(dir.gbkFolder() + e.name)) << e.name;
     ++seen;
     return true;
   }));

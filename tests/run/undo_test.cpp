@@ -77,20 +77,13 @@ TEST(Undo, NeverReplacesAFileThatTookTheOldName) {
 // A file put in place of a loaded one before the run. The window reads each identity as
 // the run reaches the file, so undo puts the newcomer back; the command line takes the
 // identity from its load, so undo leaves the newcomer where the run put it. Neither moves
-// a file that is not the one recorded. (The Windows listing carries no file numbers, so
-// there the command line reads them as the window does.)
+// a file that is not the one recorded.
 TEST(Undo, AFileSwappedInBetweenLoadAndRun) {
-#ifdef _WIN32
-  constexpr bool kListingGivesIdentity = false;
-#else
-  constexpr bool kListingGivesIdentity = true;
-#endif
-  for (const bool identityFromLoad : {false, true}) {
-    const bool fromLoad = identityFromLoad && kListingGivesIdentity;
+  for (const bool fromLoad : {false, true}) {
     TempDir dir;
     dir.write("a.txt", "A");
     Fixture f;
-    f.ws.identityFromLoad = identityFromLoad;
+    f.ws.identityFromLoad = fromLoad;
     f.load(dir);
     std::filesystem::rename(dir.path() + "/a.txt", dir.path() + "/kept.txt");  // keeps its inode in use
     dir.write("a.txt", "B");

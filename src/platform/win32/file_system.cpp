@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <memory>
 
 namespace corvanel::platform {
 namespace {
@@ -83,54 +84,139 @@ FileIdentity identityOf(const std::wstring& wide) {
                       static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow, true};
 }
 
+// One listed entry as both listing calls give it.
+struct ListedEntry {
+  std::wstring_view name;
+  DWORD attributes = 0;
+  std::uint64_t size = 0;
+  FILETIME created{}, accessed{}, written{};
+  std::uint64_t fileId = 0;  // 0: the listing gave none
+};
+
+FILETIME fileTimeOf(const LARGE_INTEGER& t) {
+  return FILETIME{t.LowPart, static_cast<DWORD>(t.HighPart)};
+}
+
+// The folder's entries with their file numbers, from one handle of it; false when the
+// file system does not list that way (the caller then uses FindFirstFileExW).
+bool listWithIds(const std::wstring& folder, const std::function<void(const ListedEntry&)>& add,
+                 std::uint32_t& volume) {
+  HANDLE dir = ::CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY, kShareAll, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (dir == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(dir, &info)) {
+    ::CloseHandle(dir);
+    return false;
+  }
+  volume = info.dwVolumeSerialNumber;
+  constexpr std::size_t kBufferBytes = 64 * 1024;
+  const auto buffer = std::make_unique<std::uint64_t[]>(kBufferBytes / sizeof(std::uint64_t));
+  FILE_INFO_BY_HANDLE_CLASS kind = FileIdBothDirectoryRestartInfo;
+  while (::GetFileInformationByHandleEx(dir, kind, buffer.get(), kBufferBytes)) {
+    kind = FileIdBothDirectoryInfo;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.get());
+    for (std::size_t at = 0;;) {
+      const auto* e = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(bytes + at);
+      ListedEntry entry;
+      entry.name = std::wstring_view(e->FileName, e->FileNameLength / sizeof(wchar_t));
+      entry.attributes = e->FileAttributes;
+      entry.size = static_cast<std::uint64_t>(e->EndOfFile.QuadPart);
+      entry.created = fileTimeOf(e->CreationTime);
+      entry.accessed = fileTimeOf(e->LastAccessTime);
+      entry.written = fileTimeOf(e->LastWriteTime);
+      entry.fileId = static_cast<std::uint64_t>(e->FileId.QuadPart);
+      add(entry);
+      if (e->NextEntryOffset == 0) break;
+      at += e->NextEntryOffset;
+    }
+  }
+  const DWORD error = ::GetLastError();
+  ::CloseHandle(dir);
+  return error == ERROR_NO_MORE_FILES;
+}
+
+void listWithFind(std::wstring folder, const std::function<void(const ListedEntry&)>& add) {
+  if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+  folder += L'*';
+  WIN32_FIND_DATAW data{};
+  HANDLE h = ::FindFirstFileExW(folder.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                FIND_FIRST_EX_LARGE_FETCH);
+  if (h == INVALID_HANDLE_VALUE) return;
+  do {
+    ListedEntry entry;
+    entry.name = std::wstring_view(data.cFileName, std::wcslen(data.cFileName));
+    entry.attributes = data.dwFileAttributes;
+    entry.size = static_cast<std::uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+    entry.created = data.ftCreationTime;
+    entry.accessed = data.ftLastAccessTime;
+    entry.written = data.ftLastWriteTime;
+    add(entry);
+  } while (::FindNextFileW(h, &data));
+  ::FindClose(h);
+}
+
 // A folder's entries from its directory listing; with `withFacts` each entry's facts come
-// from the find data, which already holds the attributes, the size and the three times.
+// from the listing, which already holds the attributes, the size and the three times.
+// Files carry the identity the listing gives where it agrees with what the file itself
+// reports (checked on the first file); folders carry none, as on POSIX.
 bool enumerate(std::string_view folder, const std::function<bool(const FolderEntry&)>& onEntry,
                std::vector<std::string>* unconvertible, bool withFacts) {
-  auto wide = win32::WidePath(folder);
+  const auto wide = win32::WidePath(folder);
   if (!wide) return true;
-  if (!wide->empty() && wide->back() != L'\\') *wide += L'\\';
-  *wide += L'*';
-  WIN32_FIND_DATAW data{};
-  HANDLE h = ::FindFirstFileExW(wide->c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
-                                FIND_FIRST_EX_LARGE_FETCH);
-  if (h == INVALID_HANDLE_VALUE) return true;
+  std::wstring prefix = *wide;
+  if (!prefix.empty() && prefix.back() != L'\\') prefix += L'\\';
   // All entries first, each with its order key, then given out in name order: NTFS lists
   // in about that order, other file systems (FAT, shares) in any.
   std::vector<FolderEntry> entries;
   std::string keys;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> keySpans;
-  do {
-    const wchar_t* raw = data.cFileName;
-    if (raw[0] == L'.' && (raw[1] == 0 || (raw[1] == L'.' && raw[2] == 0))) continue;
-    const std::wstring_view rawName(raw, std::wcslen(raw));
-    auto utf8 = win32::WideToUtf8(rawName);
+  std::uint32_t volume = 0;
+  enum class Numbers { Unchecked, Agree, Differ } numbers = Numbers::Unchecked;
+  const auto add = [&](const ListedEntry& listed) {
+    const std::wstring_view raw = listed.name;
+    if (raw == L"." || raw == L"..") return;
+    auto utf8 = win32::WideToUtf8(raw);
     auto name = utf8 ? Utf8ToGbk(*utf8) : std::nullopt;
     if (!name) {
       // A name with a lone surrogate has no UTF-8 form: its UTF-16 units are kept as bytes.
       if (unconvertible)
-        unconvertible->emplace_back(reinterpret_cast<const char*>(rawName.data()), rawName.size() * sizeof(wchar_t));
-      continue;
+        unconvertible->emplace_back(reinterpret_cast<const char*>(raw.data()), raw.size() * sizeof(wchar_t));
+      return;
     }
     FolderEntry& entry = entries.emplace_back();
     entry.name = std::move(*name);
-    entry.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    entry.isFolder = (listed.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (!entry.isFolder && listed.fileId != 0) {
+      if (numbers == Numbers::Unchecked)
+        numbers = identityOf(prefix + std::wstring(raw)) == FileIdentity{volume, listed.fileId, true} ? Numbers::Agree
+                                                                                                      : Numbers::Differ;
+      if (numbers == Numbers::Agree) entry.identity = FileIdentity{volume, listed.fileId, true};
+    }
     const auto keyAt = static_cast<std::uint32_t>(keys.size());
     AppendNameOrderKey(*utf8, keys);
     keySpans.emplace_back(keyAt, static_cast<std::uint32_t>(keys.size()) - keyAt);
     if (withFacts) {
-      entry.facts.attributes = attributesFrom(data.dwFileAttributes);
-      entry.facts.size = entry.isFolder ? 0
-                                        : static_cast<std::int64_t>(static_cast<std::uint64_t>(data.nFileSizeHigh) << 32 |
-                                                                    data.nFileSizeLow);
+      entry.facts.attributes = attributesFrom(listed.attributes);
+      entry.facts.size = entry.isFolder ? 0 : static_cast<std::int64_t>(listed.size);
       // The times are read as ReadFileTimes reads them: never of a folder or a read-only file.
-      const bool timesReadable = !entry.isFolder && !(data.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
-      entry.facts.times[0] = timesReadable ? unixMilliseconds(data.ftCreationTime) : kNoTime;
-      entry.facts.times[1] = timesReadable ? unixMilliseconds(data.ftLastAccessTime) : kNoTime;
-      entry.facts.times[2] = timesReadable ? unixMilliseconds(data.ftLastWriteTime) : kNoTime;
+      const bool timesReadable = !entry.isFolder && !(listed.attributes & FILE_ATTRIBUTE_READONLY);
+      entry.facts.times[0] = timesReadable ? unixMilliseconds(listed.created) : kNoTime;
+      entry.facts.times[1] = timesReadable ? unixMilliseconds(listed.accessed) : kNoTime;
+      entry.facts.times[2] = timesReadable ? unixMilliseconds(listed.written) : kNoTime;
     }
-  } while (::FindNextFileW(h, &data));
-  ::FindClose(h);
+  };
+  const std::size_t unconvertibleBefore = unconvertible ? unconvertible->size() : 0;
+  if (!listWithIds(*wide, add, volume)) {
+    // Not listed whole that way: everything again through FindFirstFileExW.
+    entries.clear();
+    keys.clear();
+    keySpans.clear();
+    if (unconvertible) unconvertible->resize(unconvertibleBefore);
+    numbers = Numbers::Unchecked;
+    volume = 0;
+    listWithFind(*wide, add);
+  }
 
   std::vector<std::uint32_t> order(entries.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
