@@ -120,9 +120,9 @@ struct EntryFacts {
 struct FolderEntry {
   std::string name;  // GBK
   bool isFolder = false;
-  // The entry's identity as the listing gives it, the same as ReadIdentity would read at
-  // that moment; not valid where the listing gives none or the file system's listing is
-  // not known to agree with what it reports for the file itself.
+  // A file's identity as the listing gives it, the same as ReadIdentity would read at that
+  // moment; not valid for folders, nor where the listing gives none or the file system's
+  // listing is not known to agree with what it reports for the file itself.
   FileIdentity identity;
   EntryFacts facts;  // filled by EnumerateFolderWithFacts only
 };

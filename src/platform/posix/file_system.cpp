@@ -529,8 +529,8 @@ bool enumerate(std::string_view folder, const std::function<bool(const FolderEnt
   // Without facts, a file's identity is the folder's device and the inode number the
   // listing gives. A file system whose listing numbers differ from what it reports for
   // the file itself (some network and user-space file systems) gives none: the first file
-  // is checked against its own statx, once per folder. Sub-folders get none either, as a
-  // mount point or a sub-volume lists the number of what it covers.
+  // is checked against its own statx, once per folder. Sub-folders get none, with facts or
+  // without, as a mount point or a sub-volume lists the number of what it covers.
   std::uint64_t folderDevice = 0;
   enum class Numbers { Unchecked, Agree, Differ } numbers = Numbers::Unchecked;
   if (!withFacts && ::statx(dirFd, "", AT_EMPTY_PATH, STATX_INO, &st) == 0)
@@ -555,9 +555,11 @@ bool enumerate(std::string_view folder, const std::function<bool(const FolderEnt
     }
     if (withFacts) {
       if (::statx(dirFd, raw, AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, kFactsMask | STATX_INO, &st) == 0) {
-        r.device = deviceOf(st);
-        r.inode = st.stx_ino;
         isFolder = S_ISDIR(st.stx_mode);
+        if (!isFolder) {
+          r.device = deviceOf(st);
+          r.inode = st.stx_ino;
+        }
         r.facts.attributes = attributesFrom(st, dosBitsAt(dirFd, raw, *native), raw);
         r.facts.size = isFolder ? 0 : static_cast<std::int64_t>(st.stx_size);
         if (mayOpenReadWrite(st)) {
