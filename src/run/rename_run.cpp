@@ -82,6 +82,7 @@ bool applyToFile(Workspace& ws, const Entry& entry, const Action& action, Journa
 
   bool succeeded = false;
   bool partial = false;
+  bool journalWritten = true;
   if (rename) {
     UndoRecord record;
     record.row = ws.control.CurrentRow() - 1;
@@ -89,8 +90,14 @@ bool applyToFile(Workspace& ws, const Entry& entry, const Action& action, Journa
     succeeded = change.ok;
     partial = change.partial;
     if (journal && journalIndex != kNoRecord) {
-      if (!change.ok && !change.partial) journal->MarkFailed(journalIndex);
-      else if (record.identity != entry.identity) journal->MarkIdentity(journalIndex, record.identity);
+      if (!change.ok && !change.partial) {
+        journal->MarkFailed(journalIndex);
+      } else if (record.identity != entry.identity) {
+        // A rewritten file (a tag write) has a new identity: the journal holds it before
+        // anything else is changed, or undo could not find the file after a crash.
+        journal->MarkIdentity(journalIndex, record.identity);
+        journalWritten = journal->Flush();
+      }
     }
     // A change applied in part stays recorded, so that undo can put back what was done.
     if (succeeded || change.partial) ws.undoLog.push_back(std::move(record));
@@ -112,7 +119,7 @@ bool applyToFile(Workspace& ws, const Entry& entry, const Action& action, Journa
   ws.notifier.SetStatusText(status);
   ++run.processedCount;
   if (ws.onProcessed) ws.onProcessed(entry.oldName, newName, succeeded || !rename);
-  return true;
+  return journalWritten;  // a journal that cannot be written stops the run
 }
 
 }  // namespace

@@ -1,6 +1,13 @@
 // The write-ahead journal: interrupted runs (killed, output closed, journal disk full) are
 // undone whole; forged and truncated journals are refused or read as far as they hold.
 #include "run/journal.h"
+
+#include "media/media_panel.h"
+#include "media/tag_bytes.h"
+#include "platform/file_system.h"
+#include "run/panel_registry.h"
+#include "run/rename_run.h"
+#include "support/run_fixture.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -373,4 +380,33 @@ TEST(WriteAheadJournal, NoSharedTemporaryFolderWithoutHome) {
   EXPECT_EQ(u.status, 2);
   EXPECT_EQ(dir.list(), std::vector<std::string>{"a1.txt"});
 #endif
+}
+
+// A tag write gives the file a new identity. The journal holds it as soon as the write is
+// made, not with the next batch: a run killed before then can still have its tags undone.
+TEST(WriteAheadJournal, NewIdentityOfARewrittenFileIsWrittenAtOnce) {
+  TempDir dir;
+  dir.write("a.mp3", corvanel::test::Audio(100));
+  corvanel::test::RunFixture f;
+  f.load(dir);
+  auto settings = corvanel::PanelTable()[corvanel::kPageMedia].makeSettings();
+  auto& media = *settings->As<corvanel::MediaSettings>();
+  media.tagToName = false;
+  media.tagToTag = true;
+  media.writeChecksV2[0] = true;
+  media.writeValuesV2[0] = "Title";
+  corvanel::JournalWriter journal;
+  ASSERT_TRUE(journal.Start(dir.journal()));
+  std::string whenDone;
+  f.ws.onProcessed = [&](const std::string&, const std::string&, bool) { whenDone = readAll(dir.journal()); };
+  corvanel::ExecuteRun(f.ws, corvanel::RunMode::Rename, corvanel::kPageMedia, settings.get(), &journal);
+  ASSERT_TRUE(journal.Finish(f.ws.run.processedCount));
+  const auto id = corvanel::platform::ReadIdentity(dir.gbkFolder() + "a.mp3");
+  ASSERT_TRUE(id.valid);
+  const std::string line = "i 0 " + std::to_string(id.device) + " " + std::to_string(id.inode);
+  std::vector<std::string> lines;
+  std::istringstream in(whenDone);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), line);
 }
