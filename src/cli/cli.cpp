@@ -184,34 +184,6 @@ void applyPreset(const std::string& file, const PanelDef& page, PanelSettings& p
 
 std::string utf8(const std::string& gbk) { return GbkToUtf8Lossy(gbk); }
 
-// A system path for display: valid UTF-8 as it is, every byte that is not part of a valid
-// sequence as \xNN.
-std::string escapedNative(std::string_view raw) {
-  std::string out;
-  for (std::size_t i = 0; i < raw.size();) {
-    const auto b = static_cast<unsigned char>(raw[i]);
-    const std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-    bool valid = n > 0 && i + n <= raw.size();
-    for (std::size_t k = 1; valid && k < n; ++k) valid = (static_cast<unsigned char>(raw[i + k]) & 0xC0) == 0x80;
-    if (valid && n > 1) {
-      // Overlong forms, surrogates and values past U+10FFFF are no valid UTF-8.
-      std::uint32_t cp = b & (0xFF >> (n + 1));
-      for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(raw[i + k]) & 0x3F);
-      static constexpr std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-      valid = cp >= kMin[n] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-    }
-    if (valid) {
-      out.append(raw.substr(i, n));
-      i += n;
-    } else {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", b);
-      out += hex;
-      ++i;
-    }
-  }
-  return out;
-}
 
 // The word that `failure_reasons` gives for a reason.
 const char* reasonWord(FailureReason reason) {
@@ -258,7 +230,7 @@ class Output {
   void Unconvertible(const std::vector<std::string>& names) {
     unconvertible_ = names;
     for (const auto& n : names)
-      err_ << "文件名无法在 GBK 与系统编码之间无损转换，未载入: " << escapedNative(n) << '\n';
+      err_ << "文件名无法在 GBK 与系统编码之间无损转换，未载入: " << platform::EscapedNativeText(n) << '\n';
   }
 
   void Finish(const std::string& command, bool accepted, int processed,
@@ -286,7 +258,7 @@ class Output {
       o << ", \"journal_error\": " << (journalError_.empty() ? "null" : JsonString(journalError_));
     o << ", \"unconvertible\": [";
     for (std::size_t i = 0; i < unconvertible_.size(); ++i)
-      o << (i ? ", " : "") << JsonString(escapedNative(unconvertible_[i]));
+      o << (i ? ", " : "") << JsonString(platform::EscapedNativeText(unconvertible_[i]));
     o << "], \"rows\": [";
     if (list) {
       static const char* const kKeys[kColumnCount] = {"name",     "preview",  "size",

@@ -28,4 +28,8 @@ std::string Gbk(std::string_view utf8Literal);
 std::string GbkToUtf8Lossy(std::string_view gbk);
 void AppendGbkAsUtf8Lossy(std::string_view gbk, std::string& out);
 
+// A system name or path (UTF-8 bytes) for display: valid UTF-8 as it is, every byte that is
+// not part of a valid sequence as \xNN.
+std::string EscapedNativeText(std::string_view raw);
+
 }  // namespace corvanel::platform

@@ -94,14 +94,13 @@ void QtNotifier::ReleasePause(BusyPicture picture) {
 
 void QtNotifier::ReportUnconvertibleNames(const std::vector<std::string>& rawNames) {
   if (rawNames.empty()) return;
-  // Raw names are the file system's bytes; shown with replacement characters where they
-  // are not valid text.
+  // Raw names are the file system's bytes; the bytes that are no text are shown as \xNN,
+  // as the command line shows them.
   std::string text = platform::Gbk("以下文件名无法在 GBK 与系统编码之间无损转换，未载入（共 ") +
                      std::to_string(rawNames.size()) + platform::Gbk(" 个）：");
   for (const auto& raw : rawNames) {
     text += "\r\n";
-    text += platform::Utf8ToGbk(QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size())).toStdString())
-                .value_or(std::string("?"));
+    text += platform::Utf8ToGbk(platform::EscapedNativeText(raw)).value_or(std::string("?"));
     if (text.size() > 255) break;
   }
   TrayBalloon(platform::Gbk("文件名无法转换"), text, BalloonIcon::Warning);

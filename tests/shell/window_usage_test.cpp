@@ -172,6 +172,20 @@ class WindowUsageTest : public WindowTest {
     QVERIFY(U(w->StatusText()).starts_with("载入完毕\r\n\r\n共载入 0 个文件\r\n"));
   }
 
+  // A name that is no text in the system's encoding is left out and named in a balloon,
+  // its stray bytes as \xNN, as the command line writes them.
+  void unconvertibleNamesAreNamedWithTheirBytesEscaped() {
+    files_->write("good.txt");
+    files_->write("bad\xE9.txt");
+    auto w = openOnFiles();
+    QVERIFY(w);
+    QTRY_VERIFY_WITH_TIMEOUT(!BalloonTitles(*w).empty() && BalloonTitles(*w).back() == "文件名无法转换", 20000);
+    QCOMPARE(QString::fromStdString(U(LastBalloon(*w).text)),
+             QString::fromStdString("以下文件名无法在 GBK 与系统编码之间无损转换，未载入（共 1 个）：\r\n" + files_->path() +
+                                    "/bad\\xE9.txt"));
+    QCOMPARE(ColumnTexts(*w, kColName), std::vector<std::string>{"good.txt"});
+  }
+
   // Every control on every page has an accessible name and its control name as its
   // description; the panel buttons switch pages through their accessible toggle.
   void everyControlHasAnAccessibleName() {
