@@ -114,6 +114,9 @@ std::string AsciiLowerText(std::string_view text) {
 static bool matchesAt(std::string_view text, std::size_t pos, std::string_view needle,
                       bool ignoreCase) {
   if (pos + needle.size() > text.size()) return false;
+  // Most places differ at the first byte (a lead byte folds to itself).
+  const char first = text[pos];
+  if (first != needle[0] && (!ignoreCase || AsciiLower(first) != AsciiLower(needle[0]))) return false;
   if (!ignoreCase) return text.compare(pos, needle.size(), needle) == 0;
   // Only one-byte characters fold: the second byte of a two-byte character may lie in the
   // ASCII letter range, and folding it would match a different character.
