@@ -62,16 +62,28 @@ struct Collected {
     std::uint32_t nameAt = 0;
     std::uint32_t nameLength = 0;
     bool isFolder = false;
-    platform::FileIdentity identity;
+    std::uint64_t inode = 0;  // on the folder's device; 0: not known
     platform::EntryFacts facts;
   };
   std::vector<std::string> folders;  // GBK, ending with "/"
+  std::vector<std::uint64_t> devices;  // per folder, the device of its entries' identities
   std::string names;
   std::vector<Entry> entries;
 
+  std::uint32_t AddFolder(std::string folder) {
+    folders.push_back(std::move(folder));
+    devices.push_back(0);
+    return static_cast<std::uint32_t>(folders.size() - 1);
+  }
   void Add(std::uint32_t folder, const platform::FolderEntry& e) {
+    std::uint64_t inode = 0;
+    if (e.identity.valid) {
+      std::uint64_t& device = devices[folder];
+      if (device == 0) device = e.identity.device;
+      if (device == e.identity.device) inode = e.identity.inode;
+    }
     entries.push_back(Entry{folder, static_cast<std::uint32_t>(names.size()),
-                            static_cast<std::uint32_t>(e.name.size()), e.isFolder, e.identity, e.facts});
+                            static_cast<std::uint32_t>(e.name.size()), e.isFolder, inode, e.facts});
     names += e.name;
   }
 };
@@ -80,8 +92,7 @@ bool collectFolder(Workspace& ws, const std::string& folder, Collected& out, boo
                    bool ignoreFiles, bool withFacts, std::vector<std::string>* unconvertible) {
   static const std::string kCounting = Gbk("计算");
   const std::string prefix = withSlash(folder);
-  const auto folderIndex = static_cast<std::uint32_t>(out.folders.size());
-  out.folders.push_back(prefix);
+  const std::uint32_t folderIndex = out.AddFolder(prefix);
   std::vector<platform::FolderEntry> subfolders;
   std::vector<std::string> raw;
   const bool needFolders = !ignoreFolders || recurse;
@@ -239,9 +250,9 @@ void ReadTreeFolder(Workspace& ws, std::string path, const FilterSettings& filte
                 name = names.substr(e.nameAt, e.nameLength);
                 facts = fileFacts(e.facts);
                 if (!readFacts) facts.attributes = e.isFolder ? static_cast<std::uint32_t>(platform::kAttrDirectory) : 0u;
-                if (e.identity.valid) {
-                  facts.device = e.identity.device;
-                  facts.inode = e.identity.inode;
+                if (e.inode != 0) {
+                  facts.device = collected.devices[e.folder];
+                  facts.inode = e.inode;
                 }
               });
   if (!unconvertible.empty()) ws.notifier.ReportUnconvertibleNames(unconvertible);

@@ -519,7 +519,7 @@ bool enumerate(std::string_view folder, const std::function<bool(const FolderEnt
     std::uint32_t nameStart = 0, keyStart = 0;
     std::uint16_t nameLength = 0, keyLength = 0;
     bool isFolder = false;
-    std::uint64_t device = 0, inode = 0;  // inode 0: not known
+    std::uint64_t inode = 0;  // on the folder's device; 0: not known
     EntryFacts facts;
   };
   std::vector<Raw> raws;
@@ -531,12 +531,10 @@ bool enumerate(std::string_view folder, const std::function<bool(const FolderEnt
   // the file itself (some network and user-space file systems) gives none: the first file
   // is checked against its own statx, once per folder. Sub-folders get none, with facts or
   // without, as a mount point or a sub-volume lists the number of what it covers.
-  std::uint64_t folderDevice = 0;
-  enum class Numbers { Unchecked, Agree, Differ } numbers = Numbers::Unchecked;
-  if (!withFacts && ::statx(dirFd, "", AT_EMPTY_PATH, STATX_INO, &st) == 0)
-    folderDevice = deviceOf(st);
-  else if (!withFacts)
-    numbers = Numbers::Differ;
+  // A file on another device than its folder (a file mounted over another) gets none.
+  const bool haveFolderDevice = ::statx(dirFd, "", AT_EMPTY_PATH, STATX_INO, &st) == 0;
+  const std::uint64_t folderDevice = haveFolderDevice ? deviceOf(st) : 0;
+  enum class Numbers { Unchecked, Agree, Differ } numbers = haveFolderDevice ? Numbers::Unchecked : Numbers::Differ;
   while (dirent* d = ::readdir(dir)) {
     const char* raw = d->d_name;
     if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0))) continue;
@@ -548,18 +546,12 @@ bool enumerate(std::string_view folder, const std::function<bool(const FolderEnt
                           deviceOf(st) == folderDevice
                       ? Numbers::Agree
                       : Numbers::Differ;
-      if (numbers == Numbers::Agree) {
-        r.device = folderDevice;
-        r.inode = d->d_ino;
-      }
+      if (numbers == Numbers::Agree) r.inode = d->d_ino;
     }
     if (withFacts) {
       if (::statx(dirFd, raw, AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, kFactsMask | STATX_INO, &st) == 0) {
         isFolder = S_ISDIR(st.stx_mode);
-        if (!isFolder) {
-          r.device = deviceOf(st);
-          r.inode = st.stx_ino;
-        }
+        if (!isFolder && haveFolderDevice && deviceOf(st) == folderDevice) r.inode = st.stx_ino;
         r.facts.attributes = attributesFrom(st, dosBitsAt(dirFd, raw, *native), raw);
         r.facts.size = isFolder ? 0 : static_cast<std::int64_t>(st.stx_size);
         if (mayOpenReadWrite(st)) {
@@ -607,7 +599,7 @@ bool enumerate(std::string_view folder, const std::function<bool(const FolderEnt
     }
     entry.name = std::move(*name);
     entry.isFolder = r.isFolder;
-    entry.identity = r.inode != 0 ? FileIdentity{r.device, r.inode, true} : FileIdentity{};
+    entry.identity = r.inode != 0 ? FileIdentity{folderDevice, r.inode, true} : FileIdentity{};
     entry.facts = r.facts;
     if (!onEntry(entry)) return false;
   }
