@@ -462,19 +462,41 @@ TEST_F(Id3v2File, NameTakenByAnotherFileDuringTheCopyFails) {
 // A copy left by a rewrite that was killed is found under its fixed name and removed by
 // the next write of that file.
 TEST_F(Id3v2File, CopyLeftByAKilledRewriteIsRemovedByTheNext) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the rewrite is killed in a child made with fork, which is POSIX";
+#else
   dir.write("a.mp3", test::Audio(100));
-  std::vector<std::string> during;
-  platform::SetReplaceFileHeadHookForTesting([&](const std::string&) { during = dir.list(); });
+  Id3v2Fields f;
+  f.title = "abc";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Ends at once while the copy is made, as a killed run would.
+    platform::SetReplaceFileHeadHookForTesting([](const std::string&) { ::_exit(0); });
+    WriteId3v2(gbkPath("a.mp3"), f);
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(dir.list().size(), 2u) << "no copy was left";
+  EXPECT_EQ(dir.read("a.mp3"), test::Audio(100));
+  ASSERT_TRUE(WriteId3v2(gbkPath("a.mp3"), f));
+  EXPECT_EQ(dir.list(), std::vector<std::string>{"a.mp3"});
+  EXPECT_EQ(dir.read("a.mp3"), kThreeByteTitleTag + test::Audio(100));
+#endif
+}
+
+// A file of the user's beside it, however its name looks, is never taken for a copy.
+TEST_F(Id3v2File, FilesBesideItStay) {
+  dir.write("a.mp3", test::Audio(100));
+  dir.write(".corvanel-tmp-a.mp3", "mine");
   Id3v2Fields f;
   f.title = "abc";
   ASSERT_TRUE(WriteId3v2(gbkPath("a.mp3"), f));
-  platform::SetReplaceFileHeadHookForTesting({});
-  ASSERT_EQ(during.size(), 2u);
-  const std::string copy = during[0] == "a.mp3" ? during[1] : during[0];
-  dir.write(copy, "left by a killed rewrite");
   ASSERT_TRUE(WriteId3v2(gbkPath("a.mp3"), f));
-  EXPECT_EQ(dir.list(), std::vector<std::string>{"a.mp3"});
-  EXPECT_EQ(dir.read("a.mp3"), kThreeByteTitleTag + Zeros(126) + test::Audio(100));
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{".corvanel-tmp-a.mp3", "a.mp3"}));
+  EXPECT_EQ(dir.read(".corvanel-tmp-a.mp3"), "mine");
 }
 
 // Holes of the audio part stay holes in the copy.

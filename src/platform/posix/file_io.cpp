@@ -115,16 +115,21 @@ ReplaceError copyExtendedAttributes(int from, int to) {
   return ReplaceError::None;
 }
 
-// The name of the copy made beside `name`: fixed for a given file, so that a copy left by
-// an interrupted rewrite is found and removed by the next one.
-std::string copyName(const std::string& name) {
-  constexpr std::string_view kPrefix = ".corvanel-tmp-";
-  if (kPrefix.size() + name.size() <= NAME_MAX) return std::string(kPrefix) + name;
+// The name of the copy made beside `name`, fixed for a given file (its name and its inode
+// number), so that a copy left by an interrupted rewrite is found and removed by the next
+// one, and a file of the user's cannot bear that name by chance.
+std::string copyName(const std::string& name, std::uint64_t inode) {
+  char number[17];
+  std::snprintf(number, sizeof number, "%016llx", static_cast<unsigned long long>(inode));
+  std::string prefix = ".corvanel-tmp-";
+  prefix += number;
+  prefix += '-';
+  if (prefix.size() + name.size() <= NAME_MAX) return prefix + name;
   std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
   for (unsigned char c : name) hash = (hash ^ c) * 1099511628211ull;
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-  return std::string(kPrefix) + text;
+  return prefix + text;
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
@@ -173,7 +178,7 @@ ReplaceError replaceIn(int dir, const std::string& name, const std::string& targ
   if (::fstatat(dir, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(named, st))
     return ReplaceError::Missing;
 
-  const std::string temp = copyName(name);
+  const std::string temp = copyName(name, static_cast<std::uint64_t>(st.st_ino));
   struct stat stale {};
   if (::fstatat(dir, temp.c_str(), &stale, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(stale.st_mode))
     ::unlinkat(dir, temp.c_str(), 0);

@@ -120,10 +120,13 @@ ReplaceError openError(DWORD error) {
   }
 }
 
-// The name of the copy made beside `name`: fixed for a given file, so that a copy left by
-// an interrupted rewrite is found and removed by the next one.
-std::wstring copyName(const std::wstring& name) {
-  const std::wstring prefix = L".corvanel-tmp-";
+// The name of the copy made beside `name`, fixed for a given file (its name and its file
+// number), so that a copy left by an interrupted rewrite is found and removed by the next
+// one, and a file of the user's cannot bear that name by chance.
+std::wstring copyName(const std::wstring& name, std::uint64_t fileNumber) {
+  wchar_t number[17];
+  std::swprintf(number, 17, L"%016llx", static_cast<unsigned long long>(fileNumber));
+  const std::wstring prefix = L".corvanel-tmp-" + std::wstring(number) + L"-";
   if (prefix.size() + name.size() <= MAX_PATH - 5) return prefix + name;
   std::uint64_t hash = 1469598103934665603ull;  // FNV-1a over the UTF-16 units
   for (wchar_t c : name) hash = (hash ^ static_cast<std::uint16_t>(c)) * 1099511628211ull;
@@ -256,7 +259,9 @@ ReplaceError ReplaceFileHead(std::string_view path, std::uint64_t removeBytes, s
   if (!target) return ReplaceError::Other;
   const auto slash = target->find_last_of(L"\\/");
   if (slash == std::wstring::npos || slash + 1 >= target->size()) return ReplaceError::Other;
-  const std::wstring temp = target->substr(0, slash + 1) + copyName(target->substr(slash + 1));
+  const std::wstring temp =
+      target->substr(0, slash + 1) +
+      copyName(target->substr(slash + 1), static_cast<std::uint64_t>(st.nFileIndexHigh) << 32 | st.nFileIndexLow);
 
   // A copy left by an interrupted rewrite goes first; only a plain file is removed.
   const DWORD stale = ::GetFileAttributesW(temp.c_str());
