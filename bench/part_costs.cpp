@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -38,22 +37,11 @@ std::string nameOf(int i) {
 // As the folder listing does it: keys into one buffer, then a sort of indexes by key.
 double nameOrder(const std::vector<std::string>& names) {
   const auto start = Clock::now();
-  std::string keys;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;
-  spans.reserve(names.size());
-  for (const auto& n : names) {
-    const auto at = static_cast<std::uint32_t>(keys.size());
-    corvanel::platform::AppendNameOrderKey(n, keys);
-    spans.emplace_back(at, static_cast<std::uint32_t>(keys.size()) - at);
-  }
-  std::vector<std::uint32_t> order(names.size());
-  std::iota(order.begin(), order.end(), 0u);
-  const std::string_view all(keys);
-  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const int c = all.substr(spans[a].first, spans[a].second).compare(all.substr(spans[b].first, spans[b].second));
-    return c != 0 ? c < 0 : names[a] < names[b];
-  });
-  return msSince(start);
+  corvanel::platform::NameOrderKeys keys;
+  for (const auto& n : names) keys.Add(n);
+  const auto order = keys.Order([&](std::uint32_t a, std::uint32_t b) { return names[a] < names[b]; });
+  const double ms = msSince(start);
+  return order.size() == names.size() ? ms : -1;
 }
 
 double journal(const std::string& path, const std::vector<std::string>& names) {

@@ -4,6 +4,8 @@
 // removed as a link, so what it points to is untouched.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace corvanel::platform {
@@ -26,5 +28,9 @@ TreeError RemoveEntry(std::string_view path);
 
 // Creates a symbolic link at `link` that points to `target`.
 TreeError CreateSymbolicLink(std::string_view link, std::string_view target);
+
+// What the symbolic link at `path` points to (GBK, as stored in the link), empty when that
+// cannot be read or converted; no value when `path` is no symbolic link.
+std::optional<std::string> ReadSymbolicLink(std::string_view path);
 
 }  // namespace corvanel::platform

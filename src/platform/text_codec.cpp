@@ -272,6 +272,21 @@ bool appendGbk(std::string_view gbk, std::string& out, bool lossy) {
 
 }  // namespace
 
+std::optional<std::string> Utf16ToUtf8(std::u16string_view units) {
+  std::string out;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    char32_t c = units[i];
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (i + 1 >= units.size() || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF) return std::nullopt;
+      c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+    } else if (c >= 0xDC00 && c <= 0xDFFF) {
+      return std::nullopt;
+    }
+    appendUtf8(c, out);
+  }
+  return out;
+}
+
 std::optional<std::string> GbkToUtf8(std::string_view gbk) {
   std::optional<std::string> out(std::in_place);
   if (isAscii(gbk)) {

@@ -19,6 +19,9 @@ std::optional<std::string> GbkToUtf8(std::string_view gbk);
 // was, when the text does not convert.
 bool AppendGbkAsUtf8(std::string_view gbk, std::string& out);
 
+// UTF-16 code units to UTF-8; no value when a surrogate is unpaired.
+std::optional<std::string> Utf16ToUtf8(std::u16string_view units);
+
 // For the program's own texts (messages, captions), which are written in UTF-8 in the
 // source and always convert. Meant for `static const` locals: it converts every call.
 std::string Gbk(std::string_view utf8Literal);

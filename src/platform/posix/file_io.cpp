@@ -254,6 +254,27 @@ std::int64_t RegularFileLength(std::string_view path) {
   return static_cast<std::int64_t>(st.st_size);
 }
 
+namespace {
+
+// Up to `count` bytes from `offset`; fewer where the file ends first.
+std::optional<std::string> readAt(int fd, std::uint64_t offset, std::size_t count) {
+  std::string data(count, '\0');
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::pread(fd, data.data() + done, data.size() - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  data.resize(done);
+  return data;
+}
+
+}  // namespace
+
 std::optional<std::string> ReadFileRange(std::string_view path, std::uint64_t offset,
                                          std::size_t count) {
   auto native = NativePath(path);
@@ -264,20 +285,7 @@ std::optional<std::string> ReadFileRange(std::string_view path, std::uint64_t of
   if (::fstat(fd.get(), &st) != 0) return std::nullopt;
   const auto size = static_cast<std::uint64_t>(st.st_size);
   if (offset >= size) return std::string();
-  std::string data(static_cast<std::size_t>(std::min<std::uint64_t>(count, size - offset)), '\0');
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::pread(fd.get(), data.data() + done, data.size() - done,
-                              static_cast<off_t>(offset + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  data.resize(done);
-  return data;
+  return readAt(fd.get(), offset, static_cast<std::size_t>(std::min<std::uint64_t>(count, size - offset)));
 }
 
 bool WriteFileAt(std::string_view path, std::uint64_t offset, std::string_view data,
@@ -303,19 +311,7 @@ std::optional<std::string> ReadFileHead(std::string_view path, std::size_t count
   auto limit = std::min<std::uint64_t>(count, static_cast<std::uint64_t>(st.st_size));
   const off_t hole = ::lseek(fd.get(), 0, SEEK_HOLE);
   if (hole >= 0) limit = std::min<std::uint64_t>(limit, static_cast<std::uint64_t>(hole));
-  std::string data(static_cast<std::size_t>(limit), '\0');
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::pread(fd.get(), data.data() + done, data.size() - done, static_cast<off_t>(done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  data.resize(done);
-  return data;
+  return readAt(fd.get(), 0, static_cast<std::size_t>(limit));
 }
 
 ReplaceError ReplaceFileHead(std::string_view path, std::uint64_t removeBytes, std::string_view head) {

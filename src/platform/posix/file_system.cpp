@@ -157,10 +157,20 @@ std::uint32_t parseDosAttribute(const char* value, ssize_t length) {
   return bits & kDosBits;
 }
 
-// Reads the DOS bits; `present` tells whether the attribute exists at all.
-// getxattrat(2), where the kernel has it (Linux 6.13 and later): reads the attribute of a
-// name relative to the cached folder handle, without walking the whole path again.
-ssize_t getxattrRelative(const std::string& native, char* value, std::size_t size) {
+// Set once getxattrat(2) turned out missing (kernels before Linux 6.13, or a build for
+// which its number is not known).
+std::atomic<bool>& getxattratMissing() {
+#ifdef __x86_64__
+  static std::atomic<bool> missing{false};
+#else
+  static std::atomic<bool> missing{true};
+#endif
+  return missing;
+}
+
+// getxattrat(2): reads the DOS attribute of a name relative to an open folder, without
+// walking the whole path again. -1 with errno ENOSYS where the kernel lacks it.
+ssize_t dosAttributeAt(int dirFd, const char* name, char* value, std::size_t size) {
 #ifdef __x86_64__
   constexpr long kGetxattrat = 464;
   struct XattrArgs {
@@ -168,25 +178,37 @@ ssize_t getxattrRelative(const std::string& native, char* value, std::size_t siz
     std::uint32_t size;
     std::uint32_t flags;
   };
-  static std::atomic<bool> unavailable{false};
-  if (!unavailable.load(std::memory_order_relaxed)) {
+  if (!getxattratMissing().load(std::memory_order_relaxed)) {
+    XattrArgs args{reinterpret_cast<std::uintptr_t>(value), static_cast<std::uint32_t>(size), 0};
+    const long n = ::syscall(kGetxattrat, dirFd, name, AT_SYMLINK_NOFOLLOW, kDosAttributeName, &args, sizeof args);
+    if (n >= 0 || errno != ENOSYS) return static_cast<ssize_t>(n);
+    getxattratMissing().store(true, std::memory_order_relaxed);
+  }
+#else
+  (void)dirFd, (void)name, (void)value, (void)size;
+#endif
+  errno = ENOSYS;
+  return -1;
+}
+
+// The DOS attribute of a path: relative to the cached folder handle where getxattrat is
+// there, else by the whole path.
+ssize_t getxattrRelative(const std::string& native, char* value, std::size_t size) {
+  if (!getxattratMissing().load(std::memory_order_relaxed)) {
     const RelativePath p = relative(native);
     if (p.replaced) {
       errno = ENOENT;
       return -1;
     }
     if (p.dirFd != AT_FDCWD) {
-      XattrArgs args{reinterpret_cast<std::uintptr_t>(value), static_cast<std::uint32_t>(size), 0};
-      const long n = ::syscall(kGetxattrat, p.dirFd, p.name, AT_SYMLINK_NOFOLLOW, kDosAttributeName,
-                               &args, sizeof args);
-      if (n >= 0 || errno != ENOSYS) return static_cast<ssize_t>(n);
-      unavailable.store(true, std::memory_order_relaxed);
+      const ssize_t n = dosAttributeAt(p.dirFd, p.name, value, size);
+      if (n >= 0 || errno != ENOSYS) return n;
     }
   }
-#endif
   return ::lgetxattr(native.c_str(), kDosAttributeName, value, size);
 }
 
+// Reads the DOS bits; `present` tells whether the attribute exists at all.
 std::uint32_t readDosBits(const std::string& native, bool* present = nullptr) {
   char value[64];
   const ssize_t n = getxattrRelative(native, value, sizeof value);
@@ -474,24 +496,8 @@ namespace {
 // it, else the whole path.
 std::uint32_t dosBitsAt(int dirFd, const char* name, const std::string& folder) {
   char value[64];
-  ssize_t n = -1;
-  bool done = false;
-#ifdef __x86_64__
-  constexpr long kGetxattrat = 464;
-  struct XattrArgs {
-    std::uint64_t value;
-    std::uint32_t size;
-    std::uint32_t flags;
-  };
-  static std::atomic<bool> unavailable{false};
-  if (!unavailable.load(std::memory_order_relaxed)) {
-    XattrArgs args{reinterpret_cast<std::uintptr_t>(value), static_cast<std::uint32_t>(sizeof value), 0};
-    n = ::syscall(kGetxattrat, dirFd, name, AT_SYMLINK_NOFOLLOW, kDosAttributeName, &args, sizeof args);
-    if (n >= 0 || errno != ENOSYS) done = true;
-    else unavailable.store(true, std::memory_order_relaxed);
-  }
-#endif
-  if (!done) {
+  ssize_t n = dosAttributeAt(dirFd, name, value, sizeof value);
+  if (n < 0 && errno == ENOSYS) {
     std::string path = folder;
     if (path.empty() || path.back() != '/') path += '/';
     path += name;
@@ -516,15 +522,15 @@ bool enumerate(std::string_view folder, const std::function<bool(const FolderEnt
   // another and its facts read as readdir returns it; then the entries go out in name
   // order, whatever order the file system returned.
   struct Raw {
-    std::uint32_t nameStart = 0, keyStart = 0;
-    std::uint16_t nameLength = 0, keyLength = 0;
+    std::uint32_t nameStart = 0;
+    std::uint16_t nameLength = 0;
     bool isFolder = false;
     std::uint64_t inode = 0;  // on the folder's device; 0: not known
     EntryFacts facts;
   };
   std::vector<Raw> raws;
   std::string names;
-  std::string keys;
+  NameOrderKeys keys;
   struct statx st {};
   // Without facts, a file's identity is the folder's device and the inode number the
   // listing gives. A file system whose listing numbers differ from what it reports for
@@ -569,29 +575,20 @@ bool enumerate(std::string_view folder, const std::function<bool(const FolderEnt
     r.nameLength = static_cast<std::uint16_t>(length);
     names.append(raw, length);
     r.isFolder = isFolder;
-    r.keyStart = static_cast<std::uint32_t>(keys.size());
-    AppendNameOrderKey(std::string_view(raw, length), keys);
-    r.keyLength = static_cast<std::uint16_t>(keys.size() - r.keyStart);
+    keys.Add(std::string_view(raw, length));
   }
   ::closedir(dir);
 
-  std::vector<std::uint32_t> order(raws.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
-  const std::string_view allKeys(keys);
   const std::string_view allNames(names);
-  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const Raw& ra = raws[a];
-    const Raw& rb = raws[b];
-    const int c = allKeys.substr(ra.keyStart, ra.keyLength).compare(allKeys.substr(rb.keyStart, rb.keyLength));
-    return c != 0 ? c < 0 : allNames.substr(ra.nameStart, ra.nameLength) < allNames.substr(rb.nameStart, rb.nameLength);
-  });
-  keys.clear();
-  keys.shrink_to_fit();
+  const auto nameOf = [&](std::uint32_t i) { return allNames.substr(raws[i].nameStart, raws[i].nameLength); };
+  const std::vector<std::uint32_t> order =
+      keys.Order([&](std::uint32_t a, std::uint32_t b) { return nameOf(a) < nameOf(b); });
+  keys = NameOrderKeys();
 
   FolderEntry entry;
   for (const std::uint32_t i : order) {
     const Raw& r = raws[i];
-    const std::string_view rawName = allNames.substr(r.nameStart, r.nameLength);
+    const std::string_view rawName = nameOf(i);
     auto name = Utf8ToGbk(rawName);
     if (!name) {
       if (unconvertible) unconvertible->emplace_back(rawName);

@@ -6,19 +6,9 @@
 #include <QMimeDatabase>
 #include <QString>
 
-#include <mutex>
-#include <unordered_map>
-
 namespace corvanel::platform {
 
-std::string FileTypeDescription(std::string_view extension) {
-  static std::mutex mutex;
-  static std::unordered_map<std::string, std::string> cache;
-  std::string key(extension);
-  {
-    std::lock_guard lock(mutex);
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-  }
+std::string LookUpFileType(std::string_view extension) {
   std::string description;
   if (auto utf8 = GbkToUtf8(extension)) {
     static const bool localeSet = [] {
@@ -38,8 +28,6 @@ std::string FileTypeDescription(std::string_view extension) {
         description = *gbk;
     }
   }
-  std::lock_guard lock(mutex);
-  cache.emplace(std::move(key), description);
   return description;
 }
 

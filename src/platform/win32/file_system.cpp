@@ -169,8 +169,7 @@ bool enumerate(std::string_view folder, const std::function<bool(const FolderEnt
   // All entries first, each with its order key, then given out in name order: NTFS lists
   // in about that order, other file systems (FAT, shares) in any.
   std::vector<FolderEntry> entries;
-  std::string keys;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> keySpans;
+  NameOrderKeys keys;
   std::uint32_t volume = 0;
   enum class Numbers { Unchecked, Agree, Differ } numbers = Numbers::Unchecked;
   const auto add = [&](const ListedEntry& listed) {
@@ -193,9 +192,7 @@ bool enumerate(std::string_view folder, const std::function<bool(const FolderEnt
                                                                                                       : Numbers::Differ;
       if (numbers == Numbers::Agree) entry.identity = FileIdentity{volume, listed.fileId, true};
     }
-    const auto keyAt = static_cast<std::uint32_t>(keys.size());
-    AppendNameOrderKey(*utf8, keys);
-    keySpans.emplace_back(keyAt, static_cast<std::uint32_t>(keys.size()) - keyAt);
+    keys.Add(*utf8);
     if (withFacts) {
       entry.facts.attributes = attributesFrom(listed.attributes);
       entry.facts.size = entry.isFolder ? 0 : static_cast<std::int64_t>(listed.size);
@@ -210,22 +207,15 @@ bool enumerate(std::string_view folder, const std::function<bool(const FolderEnt
   if (!listWithIds(*wide, add, volume)) {
     // Not listed whole that way: everything again through FindFirstFileExW.
     entries.clear();
-    keys.clear();
-    keySpans.clear();
+    keys.Clear();
     if (unconvertible) unconvertible->resize(unconvertibleBefore);
     numbers = Numbers::Unchecked;
     volume = 0;
     listWithFind(*wide, add);
   }
 
-  std::vector<std::uint32_t> order(entries.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
-  const std::string_view allKeys(keys);
-  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const int c = allKeys.substr(keySpans[a].first, keySpans[a].second)
-                      .compare(allKeys.substr(keySpans[b].first, keySpans[b].second));
-    return c != 0 ? c < 0 : entries[a].name < entries[b].name;
-  });
+  const std::vector<std::uint32_t> order =
+      keys.Order([&](std::uint32_t a, std::uint32_t b) { return entries[a].name < entries[b].name; });
   for (const std::uint32_t i : order)
     if (!onEntry(entries[i])) return false;
   return true;

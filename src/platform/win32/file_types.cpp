@@ -5,9 +5,6 @@
 
 #include <windows.h>
 
-#include <mutex>
-#include <unordered_map>
-
 namespace corvanel::platform {
 namespace {
 
@@ -23,14 +20,7 @@ std::optional<std::wstring> readClassesValue(const std::wstring& key) {
 
 // The registry's file classes: HKEY_CLASSES_ROOT\.ext names a class whose default value is
 // the description.
-std::string FileTypeDescription(std::string_view extension) {
-  static std::mutex mutex;
-  static std::unordered_map<std::string, std::string> cache;
-  std::string key(extension);
-  {
-    std::lock_guard lock(mutex);
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-  }
+std::string LookUpFileType(std::string_view extension) {
   std::string description;
   if (!extension.empty()) {
     if (auto wide = win32::WidePath(extension)) {
@@ -40,8 +30,6 @@ std::string FileTypeDescription(std::string_view extension) {
             if (auto gbk = Utf8ToGbk(*utf8)) description = *gbk;
     }
   }
-  std::lock_guard lock(mutex);
-  cache.emplace(std::move(key), description);
   return description;
 }
 
