@@ -34,6 +34,7 @@ struct UsageError {
 
 struct Options {
   std::string command;
+  platform::TickSource ticks = platform::TickCount;
   std::string panel;
   std::vector<std::string> sets;
   std::string preset;
@@ -377,7 +378,7 @@ int runUndo(const Options& o, std::ostream& out, std::ostream& err) {
   const int tagVersion = tagVersionFrom(o.sets);
   const std::string journalPath = journalPathFor(o);
   RecordingNotifier notifier;
-  Workspace ws(notifier);
+  Workspace ws(notifier, o.ticks);
   Output output(out, err, o.json);
   JournalReadError readError{};
   auto journal = ReadJournal(journalPath, &readError);
@@ -535,7 +536,7 @@ int runListOrRun(const Options& o, std::ostream& out, std::ostream& err) {
   const std::string journalPath = o.command == "rename" ? journalPathFor(o) : std::string();
 
   RecordingNotifier notifier;
-  Workspace ws(notifier);
+  Workspace ws(notifier, o.ticks);
   ws.identityFromLoad = true;  // the run follows the load at once
   ws.list.SetShownInColumns(false);
   Output output(out, err, o.json);
@@ -606,10 +607,12 @@ int runListOrRun(const Options& o, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        platform::TickSource ticks) {
   if (const auto status = RunInfoCommand(args, out, err)) return *status;
   try {
-    const Options o = parseOptions(args);
+    Options o = parseOptions(args);
+    o.ticks = ticks;
     if (o.command == "undo") return runUndo(o, out, err);
     if (o.command == "tags") return runTags(o, out);
     return runListOrRun(o, out, err);

@@ -8,9 +8,10 @@
 namespace corvanel::platform {
 
 // Milliseconds from an arbitrary origin, monotonic; wraps like the system tick count.
-// When the environment sets CORVANEL_FIXED_TICK, every call gives that value instead, so
-// that the durations a run reports are the same from one run to the next (tests).
 std::uint32_t TickCount();
+// Where a run takes its tick count from: TickCount, or a fixed source that makes the
+// durations a run reports the same from one run to the next (tests).
+using TickSource = std::uint32_t (*)();
 // The current time in the local time zone.
 FileTimeValue LocalTimeNow();
 

@@ -55,7 +55,7 @@ FileOperationResult RunFileOperation(Workspace& ws, FileOperation op, const std:
     n.TrayBalloon(Gbk("尚未选择文件"), Gbk("您尚未选择文件，因此不能操作！"), BalloonIcon::Information);
     return result;
   }
-  const std::uint32_t start = platform::TickCount();
+  const std::uint32_t start = ws.tickCount();
   const std::string lead = description(op);
 
   std::string target;
@@ -118,7 +118,7 @@ FileOperationResult RunFileOperation(Workspace& ws, FileOperation op, const std:
   }
   ws.list.RemoveRows(removed);
 
-  const double elapsed = static_cast<double>(platform::TickCount() - start);
+  const double elapsed = static_cast<double>(ws.tickCount() - start);
   std::string summary = lead + Gbk("执行完毕\r\n") + std::to_string(result.handled) + Gbk(" 个文件参与执行\r\n总耗时 ") +
                         DurationText(elapsed) + Gbk("\r\n平均单文件耗时 ") +
                         DurationText(elapsed / static_cast<double>(ws.list.RowCount())) + "\r\n";

@@ -137,7 +137,7 @@ void loadEntries(Workspace& ws, int count, bool fromDrop, const FilterSettings& 
       "您之前已经执行过一次批量更名，撤销记录已存在，如果您现在刷新的话，就会删除撤销记录，那么撤销就无法操作啦！确定要刷新吗？");
   static const std::string kReading = Gbk("读入");
   Notifier& n = ws.notifier;
-  const std::uint32_t start = platform::TickCount();
+  const std::uint32_t start = ws.tickCount();
   if (!ws.undoLog.empty() && n.ShowMessageBox(kQuestion, kMbOkCancelQuestion, {}) != kIdOk) {
     n.SetBusyPicture(BusyPicture::Refresh, false);
     ws.control.SetState(RunState::Stopped);
@@ -183,7 +183,7 @@ void loadEntries(Workspace& ws, int count, bool fromDrop, const FilterSettings& 
   n.SetRefreshTimer(false);
   ws.run.mode = RunMode::Rename;
 
-  const double elapsed = static_cast<double>(platform::TickCount() - start);
+  const double elapsed = static_cast<double>(ws.tickCount() - start);
   const int rows = ws.list.RowCount();
   const std::string summary = TimedSummary(Gbk("载入完毕\r\n\r\n共载入 "), rows, Gbk(" 个文件\r\n总消耗 "),
                                            elapsed, Gbk("\r\n平均每条 "), rows);

@@ -195,7 +195,7 @@ RunResult ExecuteRun(Workspace& ws, RunMode mode, int page, const PanelSettings*
   run.failureList.clear();
   run.failureReasons.clear();
   run.accepted = false;
-  run.startTick = platform::TickCount();
+  run.startTick = ws.tickCount();
 
   const int rows = ws.list.RowCount();
   ws.control.SetCurrentRow(0);
@@ -276,7 +276,7 @@ RunResult ExecuteRun(Workspace& ws, RunMode mode, int page, const PanelSettings*
     ws.control.SetState(RunState::Stopped);
     return result;
   }
-  run.elapsed = platform::TickCount() - run.startTick;
+  run.elapsed = ws.tickCount() - run.startTick;
   const std::string summary = RunSummary(run, ws.list.RowCount());
   n.SetStatusText(summary);
   static const std::string kDone = Gbk("任务已经完成");

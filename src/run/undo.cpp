@@ -22,7 +22,7 @@ UndoResult UndoLastRun(Workspace& ws, int tagVersion, bool resumed) {
     return result;
   }
   result.done = true;
-  const std::uint32_t start = platform::TickCount();
+  const std::uint32_t start = ws.tickCount();
   ws.control.SetState(RunState::Running);
   int index = 0;
   for (const UndoRecord& r : ws.undoLog) {
@@ -50,7 +50,7 @@ UndoResult UndoLastRun(Workspace& ws, int tagVersion, bool resumed) {
     }
   }
   AutoSizeColumns(ws.list);
-  const double elapsed = static_cast<double>(platform::TickCount() - start);
+  const double elapsed = static_cast<double>(ws.tickCount() - start);
   const int rows = ws.list.RowCount();
   const std::string summary = TimedSummary(Gbk("撤销完毕\r\n"), ws.run.processedCount,
                                            Gbk(" 个文件参与执行\r\n总耗时 "), elapsed,

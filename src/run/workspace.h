@@ -6,6 +6,7 @@
 #include "engine/run_control.h"
 #include "engine/undo_log.h"
 #include "filelist/file_list.h"
+#include "platform/clock.h"
 
 #include <cstdint>
 #include <functional>
@@ -28,11 +29,13 @@ struct RenameRun {
 
 class Workspace {
  public:
-  explicit Workspace(Notifier& n) : notifier(n) {}
+  explicit Workspace(Notifier& n, platform::TickSource ticks = platform::TickCount) : notifier(n), tickCount(ticks) {}
   Workspace(const Workspace&) = delete;
   Workspace& operator=(const Workspace&) = delete;
 
   Notifier& notifier;
+  // The durations in summaries are measured with this.
+  const platform::TickSource tickCount;
   FileList list;
   RunControl control;
   RenameRun run;

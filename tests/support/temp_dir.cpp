@@ -131,14 +131,9 @@ bool RunningUnderWine() {
 }
 
 CliResult RunCli(const std::vector<std::string>& args) {
-#ifdef _WIN32
-  if (!std::getenv("CORVANEL_FIXED_TICK")) ::_putenv_s("CORVANEL_FIXED_TICK", "0");
-#else
-  ::setenv("CORVANEL_FIXED_TICK", "0", 0);
-#endif
   std::ostringstream out, err;
   CliResult r;
-  r.status = cli::Run(args, out, err);
+  r.status = cli::Run(args, out, err, [] { return std::uint32_t{0}; });
   r.out = out.str();
   r.err = err.str();
   return r;

@@ -42,7 +42,7 @@ struct CliResult {
 
 // The figures of a command's output that vary from run to run, made fixed: the journal
 // beside `dir` becomes $JOURNAL, the folder's path $DIR, and file times <time>. The
-// durations are fixed by CORVANEL_FIXED_TICK, which RunCli sets.
+// durations are fixed by the tick source RunCli gives the command.
 std::string Normalise(std::string text, const TempDir& dir);
 
 // True when the tests run as a Windows program under Wine, which does not emulate a few

@@ -1,13 +1,10 @@
 #include "platform/clock.h"
 
-#include <cstdlib>
 #include <ctime>
 
 namespace corvanel::platform {
 
 std::uint32_t TickCount() {
-  if (const char* fixed = std::getenv("CORVANEL_FIXED_TICK"); fixed && *fixed)
-    return static_cast<std::uint32_t>(std::strtoul(fixed, nullptr, 10));
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   const auto ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000u +

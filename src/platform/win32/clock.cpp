@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <cstdlib>
 
 namespace corvanel::platform {
 namespace {
@@ -14,15 +13,7 @@ FileTimeValue fromSystemTime(const SYSTEMTIME& t) {
 }  // namespace
 
 std::uint32_t TickCount() {
-  if (const char* fixed = std::getenv("CORVANEL_FIXED_TICK"); fixed && *fixed)
-    return static_cast<std::uint32_t>(std::strtoul(fixed, nullptr, 10));
   return static_cast<std::uint32_t>(::GetTickCount64());
-}
-
-FileTimeValue SystemTimeNow() {
-  SYSTEMTIME t{};
-  ::GetSystemTime(&t);
-  return fromSystemTime(t);
 }
 
 FileTimeValue LocalTimeNow() {
