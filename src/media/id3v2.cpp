@@ -20,7 +20,8 @@ bool ReadId3v2(std::string_view path, Id3v2Fields& fields) {
   return true;
 }
 
-bool WriteId3v2(std::string_view path, const Id3v2Fields& fields, platform::ReplaceError* error) {
+bool WriteId3v2(std::string_view path, const Id3v2Fields& fields, platform::ReplaceError* error,
+                platform::DurableWatch* watch) {
   platform::ReplaceError ignored;
   platform::ReplaceError& why = error ? *error : ignored;
   why = platform::ReplaceError::Other;
@@ -41,7 +42,7 @@ bool WriteId3v2(std::string_view path, const Id3v2Fields& fields, platform::Repl
     if (skip > static_cast<std::uint64_t>(size)) return false;
   }
   // The new tag and the audio after the old one go into a complete new copy of the file.
-  why = platform::ReplaceFileHead(path, skip, *tag);
+  why = platform::ReplaceFileHead(path, skip, *tag, watch);
   return why == platform::ReplaceError::None;
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/tag_fields.h"
+#include "platform/file_system.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -60,7 +61,9 @@ bool ReadId3v2(std::string_view path, Id3v2Fields& fields);
 // tag in front of the contents. The new contents go into a new copy of the file, which
 // takes its place only when complete (platform::ReplaceFileHead): on any failure the old
 // file stays as it was, and `error`, when given, says why (Other for a tag that cannot be
-// written: nothing to write, an old size value past the end of the file).
-bool WriteId3v2(std::string_view path, const Id3v2Fields& fields, platform::ReplaceError* error = nullptr);
+// written: nothing to write, an old size value past the end of the file). `watch` is told
+// when the new copy is durable.
+bool WriteId3v2(std::string_view path, const Id3v2Fields& fields, platform::ReplaceError* error = nullptr,
+                platform::DurableWatch* watch = nullptr);
 
 }  // namespace corvanel

@@ -2,6 +2,8 @@
 // own logs whose every record must reach the disk before what it describes happens.
 #pragma once
 
+#include "platform/durable_write.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,10 +20,12 @@ class AppendFile {
   // temporary name in the same folder (created exclusively, never through a symbolic
   // link), made durable, then renamed over whatever held the name. On failure the old file
   // at `nativePath` is removed as well, so it never outlives a failed start; `error` says why.
+  // Every write and sync of the file goes through DurableWrite with `watch`.
   static std::unique_ptr<AppendFile> Create(const std::string& nativePath, std::string_view head,
-                                            std::string& error);
+                                            std::string& error, DurableWatch* watch = nullptr);
   // Opens an existing regular file for appending (never through a symbolic link).
-  static std::unique_ptr<AppendFile> OpenExisting(const std::string& nativePath, std::string& error);
+  static std::unique_ptr<AppendFile> OpenExisting(const std::string& nativePath, std::string& error,
+                                                  DurableWatch* watch = nullptr);
 
   // Hands the bytes to the kernel (all of them, or false with `error` set).
   bool Append(std::string_view data, std::string& error);
@@ -29,8 +33,11 @@ class AppendFile {
   bool Sync(std::string& error);
 
  private:
-  explicit AppendFile(int fd) : fd_(fd) {}
+  AppendFile(int fd, const std::string& nativePath, DurableWatch* watch)
+      : fd_(fd), path_(nativePath), watch_(watch) {}
   int fd_ = -1;
+  std::string path_;
+  DurableWatch* watch_ = nullptr;
 };
 
 // Removes a file; true when it is gone (or was never there).

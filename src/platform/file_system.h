@@ -6,6 +6,7 @@
 // cannot be converted makes the operation fail.
 #pragma once
 
+#include "platform/durable_write.h"
 #include "platform/file_time.h"
 
 #include <cstdint>
@@ -170,11 +171,10 @@ enum class ReplaceError {
 // every extended attribute, flushed, and put in place only while the name still refers to
 // the file that was read; a failure at any point leaves the original whole. The file must
 // open for reading and writing and have one link; a symbolic link is followed and stays
-// a link.
-ReplaceError ReplaceFileHead(std::string_view path, std::uint64_t removeBytes, std::string_view head);
-// Tests only: called by ReplaceFileHead with the file's system path once the copy is
-// complete, immediately before it is put in place. An empty function removes the hook.
-void SetReplaceFileHeadHookForTesting(std::function<void(const std::string&)> hook);
+// a link. The copy is flushed through DurableWrite, which tells `watch` with the file's
+// system path once the copy is complete and durable, before it is put in place.
+ReplaceError ReplaceFileHead(std::string_view path, std::uint64_t removeBytes, std::string_view head,
+                             DurableWatch* watch = nullptr);
 
 // The system's form of a GBK path (UTF-8 here), or no value.
 std::optional<std::string> NativePath(std::string_view gbkPath);

@@ -244,7 +244,7 @@ bool JournalWriter::Start(const std::string& nativePath) {
   error_.clear();
   haveFolder_ = false;
   count_ = 0;
-  file_ = platform::AppendFile::Create(nativePath, kHeader, error_);
+  file_ = platform::AppendFile::Create(nativePath, kHeader, error_, watch_);
   if (!file_ && error_.empty()) error_ = "无法创建撤销记录: " + nativePath;
   return file_ != nullptr;
 }

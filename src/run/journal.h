@@ -51,6 +51,9 @@ std::optional<Journal> ReadJournal(const std::string& nativePath, JournalReadErr
 // and handed to the kernel by Flush, one write and one fsync per batch.
 class JournalWriter {
  public:
+  // Every write and sync of the journal goes through platform::DurableWrite with `watch`.
+  explicit JournalWriter(platform::DurableWatch* watch = nullptr) : watch_(watch) {}
+
   // Replaces the journal at `nativePath` with a new one holding the header only. On
   // failure the old journal is gone too.
   bool Start(const std::string& nativePath);
@@ -72,6 +75,7 @@ class JournalWriter {
   void signedNumber(std::int64_t value);
   void hex(const std::string& text);
 
+  platform::DurableWatch* watch_ = nullptr;
   std::unique_ptr<platform::AppendFile> file_;
   std::string buffer_;
   std::string error_;

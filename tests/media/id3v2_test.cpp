@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -439,19 +441,58 @@ TEST_F(Id3v2File, HardLinkedFileIsRefused) {
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"a.mp3", "b.mp3"}));
 }
 
+// Runs `onCopyDurable` when the rewrite's new copy has been made durable, before it takes
+// the file's place.
+struct CopyWatch : platform::DurableWatch {
+  explicit CopyWatch(std::function<void()> onCopyDurable) : then(std::move(onCopyDurable)) {}
+  bool Done(platform::DurableStep step, const std::string&) override {
+    if (step == platform::DurableStep::Sync) then();
+    return true;
+  }
+  std::function<void()> then;
+};
+
+// The new copy is complete and on disk while the file under the name is still the old one;
+// a copy that cannot be made durable never takes the file's place.
+TEST_F(Id3v2File, CopyIsDurableBeforeItTakesThePlace) {
+  dir.write("a.mp3", test::Audio(100));
+  Id3v2Fields f;
+  f.title = "abc";
+  std::vector<std::vector<std::string>> seen;  // per sync: the file, then the copy
+  CopyWatch watch([&] {
+    std::vector<std::string> contents{dir.read("a.mp3")};
+    for (const auto& name : dir.list())
+      if (name != "a.mp3") contents.push_back(dir.read(name));
+    seen.push_back(contents);
+  });
+  ASSERT_TRUE(WriteId3v2(gbkPath("a.mp3"), f, nullptr, &watch));
+  EXPECT_EQ(seen, (std::vector<std::vector<std::string>>{{test::Audio(100), kThreeByteTitleTag + test::Audio(100)}}));
+  EXPECT_EQ(dir.read("a.mp3"), kThreeByteTitleTag + test::Audio(100));
+
+  struct FailingWatch : platform::DurableWatch {
+    bool Done(platform::DurableStep, const std::string&) override { return false; }
+  } failing;
+  Id3v2Fields g;
+  g.title = "xyz";
+  platform::ReplaceError error{};
+  EXPECT_FALSE(WriteId3v2(gbkPath("a.mp3"), g, &error, &failing));
+  EXPECT_EQ(error, platform::ReplaceError::Other);
+  EXPECT_EQ(dir.read("a.mp3"), kThreeByteTitleTag + test::Audio(100));
+  EXPECT_EQ(dir.list(), std::vector<std::string>{"a.mp3"});
+}
+
 // Another program moves the file away and puts another under its name while the copy is
 // made: the other file stays, the moved one too, and the copy is discarded.
 TEST_F(Id3v2File, NameTakenByAnotherFileDuringTheCopyFails) {
   dir.write("a.mp3", test::Audio(100));
-  platform::SetReplaceFileHeadHookForTesting([&](const std::string&) {
+  CopyWatch watch([&] {
     fs::rename(fs::path(dir.path()) / "a.mp3", fs::path(dir.path()) / "moved.mp3");
     dir.write("a.mp3", "another file");
   });
   Id3v2Fields f;
   f.title = "abc";
   platform::ReplaceError error{};
-  const bool written = WriteId3v2(gbkPath("a.mp3"), f, &error);
-  platform::SetReplaceFileHeadHookForTesting({});
+  const bool written = WriteId3v2(gbkPath("a.mp3"), f, &error, &watch);
   EXPECT_FALSE(written);
   EXPECT_EQ(error, platform::ReplaceError::Missing);
   EXPECT_EQ(dir.read("a.mp3"), "another file");
@@ -472,8 +513,8 @@ TEST_F(Id3v2File, CopyLeftByAKilledRewriteIsRemovedByTheNext) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     // Ends at once while the copy is made, as a killed run would.
-    platform::SetReplaceFileHeadHookForTesting([](const std::string&) { ::_exit(0); });
-    WriteId3v2(gbkPath("a.mp3"), f);
+    CopyWatch watch([] { ::_exit(0); });
+    WriteId3v2(gbkPath("a.mp3"), f, nullptr, &watch);
     ::_exit(1);
   }
   int status = 0;

@@ -101,6 +101,17 @@ int countRenamed(const TempDir& dir) {
   return renamed;
 }
 
+// A name as the journal holds it: hex of its bytes.
+std::string hex(const std::string& s) {
+  std::string out;
+  char b[3];
+  for (unsigned char c : s) {
+    std::snprintf(b, sizeof b, "%02x", c);
+    out += b;
+  }
+  return out;
+}
+
 std::string readAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
@@ -250,15 +261,6 @@ TEST(WriteAheadJournal, ForgedRecordsMoveNothing) {
   dir.write("other.txt", "o");
   struct stat st {};
   ASSERT_EQ(::stat((dir.path() + "/sub/victim.txt").c_str(), &st), 0);
-  auto hex = [](const std::string& s) {
-    std::string out;
-    char b[3];
-    for (unsigned char c : s) {
-      std::snprintf(b, sizeof b, "%02x", c);
-      out += b;
-    }
-    return out;
-  };
   const std::string folder = hex(dir.path() + "/sub/");
   const std::string id = std::to_string(st.st_dev) + " " + std::to_string(st.st_ino);
   struct Case {
@@ -409,4 +411,74 @@ TEST(WriteAheadJournal, NewIdentityOfARewrittenFileIsWrittenAtOnce) {
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), line);
+}
+
+namespace {
+
+// Watches the journal's durable writes: keeps what the journal held at its last sync, and
+// fails the sync numbered `failSync` (from 1) when set.
+struct JournalWatch : corvanel::platform::DurableWatch {
+  std::string path;
+  std::string durable;
+  int syncs = 0;
+  int failSync = 0;
+  bool Done(corvanel::platform::DurableStep step, const std::string& nativePath) override {
+    EXPECT_EQ(nativePath, path);
+    if (step != corvanel::platform::DurableStep::Sync) return true;
+    if (++syncs == failSync) return false;
+    durable = readAll(path);
+    return true;
+  }
+};
+
+}  // namespace
+
+// Every rename is made only once the record of it is on disk, batch after batch.
+TEST(WriteAheadJournal, EveryChangeFollowsTheSyncOfItsRecord) {
+  TempDir dir;
+  constexpr int kCount = 1100;  // three batches
+  for (int i = 0; i < kCount; ++i) std::ofstream(dir.path() + "/" + fileName(i));
+  corvanel::test::RunFixture f;
+  f.load(dir);
+  JournalWatch watch;
+  watch.path = dir.journal();
+  corvanel::JournalWriter journal(&watch);
+  ASSERT_TRUE(journal.Start(dir.journal()));
+  std::vector<std::string> unrecorded;
+  f.ws.onProcessed = [&](const std::string& oldName, const std::string& newName, bool) {
+    if (watch.durable.find(" " + hex(oldName) + " " + hex(newName) + "\n") == std::string::npos)
+      unrecorded.push_back(oldName);
+  };
+  auto settings = corvanel::PanelTable()[corvanel::kPageReplace].makeSettings();
+  auto& replace = *settings->As<corvanel::ReplaceSettings>();
+  replace.source = ".txt";
+  replace.target = ".dat";
+  corvanel::ExecuteRun(f.ws, corvanel::RunMode::Rename, corvanel::kPageReplace, settings.get(), &journal);
+  ASSERT_TRUE(journal.Finish(f.ws.run.processedCount));
+  EXPECT_EQ(f.ws.run.processedCount, kCount);
+  EXPECT_EQ(unrecorded, std::vector<std::string>{});
+  EXPECT_EQ(watch.syncs, 1 + 3 + 1);  // the header, three batches, the completion mark
+}
+
+// A journal whose sync fails stops the run before the batch it should have covered.
+TEST(WriteAheadJournal, AFailedSyncStopsTheRunBeforeItsBatch) {
+  TempDir dir;
+  constexpr int kCount = 1100;
+  for (int i = 0; i < kCount; ++i) std::ofstream(dir.path() + "/" + fileName(i));
+  corvanel::test::RunFixture f;
+  f.load(dir);
+  JournalWatch watch;
+  watch.path = dir.journal();
+  watch.failSync = 3;  // the second batch's
+  corvanel::JournalWriter journal(&watch);
+  ASSERT_TRUE(journal.Start(dir.journal()));
+  auto settings = corvanel::PanelTable()[corvanel::kPageReplace].makeSettings();
+  auto& replace = *settings->As<corvanel::ReplaceSettings>();
+  replace.source = ".txt";
+  replace.target = ".dat";
+  corvanel::ExecuteRun(f.ws, corvanel::RunMode::Rename, corvanel::kPageReplace, settings.get(), &journal);
+  EXPECT_TRUE(journal.Failed());
+  std::size_t renamed = 0;
+  for (const auto& name : dir.list()) renamed += name.ends_with(".dat");
+  EXPECT_EQ(renamed, 512u);
 }

@@ -15,21 +15,8 @@
 namespace corvanel::platform {
 namespace {
 
-std::string describe(const char* what, const std::string& path, int error) {
-  return std::string(what) + " " + path + ": " + std::strerror(error);
-}
-
-bool writeAll(int fd, std::string_view data, int& error) {
-  for (std::size_t done = 0; done < data.size();) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : ENOSPC;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+std::string describe(const char* what, const std::string& path, unsigned long error) {
+  return std::string(what) + " " + path + ": " + std::strerror(static_cast<int>(error));
 }
 
 }  // namespace
@@ -39,21 +26,18 @@ AppendFile::~AppendFile() {
 }
 
 std::unique_ptr<AppendFile> AppendFile::Create(const std::string& nativePath, std::string_view head,
-                                               std::string& error) {
+                                               std::string& error, DurableWatch* watch) {
   const std::filesystem::path target(nativePath);
   std::error_code ec;
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
   std::string temp = nativePath + ".XXXXXX";
   Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
-  int why = errno;
+  unsigned long why = static_cast<unsigned long>(errno);
   bool ok = fd.ok();
   if (!ok) error = describe("无法创建", nativePath, why);
-  if (ok && !writeAll(fd.get(), head, why)) {
+  if (ok && (!DurableWrite(fd.get(), DurableStep::Append, head, nativePath, watch, why) ||
+             !DurableWrite(fd.get(), DurableStep::Sync, {}, nativePath, watch, why))) {
     error = describe("无法写入", nativePath, why);
-    ok = false;
-  }
-  if (ok && ::fsync(fd.get()) != 0) {
-    error = describe("无法写入", nativePath, errno);
     ok = false;
   }
   if (ok && ::rename(temp.c_str(), nativePath.c_str()) != 0) {
@@ -65,10 +49,11 @@ std::unique_ptr<AppendFile> AppendFile::Create(const std::string& nativePath, st
     RemoveNativeFile(nativePath);
     return nullptr;
   }
-  return std::unique_ptr<AppendFile>(new AppendFile(fd.release()));
+  return std::unique_ptr<AppendFile>(new AppendFile(fd.release(), nativePath, watch));
 }
 
-std::unique_ptr<AppendFile> AppendFile::OpenExisting(const std::string& nativePath, std::string& error) {
+std::unique_ptr<AppendFile> AppendFile::OpenExisting(const std::string& nativePath, std::string& error,
+                                                     DurableWatch* watch) {
   Fd fd(::open(nativePath.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat st {};
   if (!fd.ok() || ::fstat(fd.get(), &st) != 0) {
@@ -79,19 +64,20 @@ std::unique_ptr<AppendFile> AppendFile::OpenExisting(const std::string& nativePa
     error = "不是普通文件: " + nativePath;
     return nullptr;
   }
-  return std::unique_ptr<AppendFile>(new AppendFile(fd.release()));
+  return std::unique_ptr<AppendFile>(new AppendFile(fd.release(), nativePath, watch));
 }
 
 bool AppendFile::Append(std::string_view data, std::string& error) {
-  int why = 0;
-  if (writeAll(fd_, data, why)) return true;
-  error = std::string("无法写入: ") + std::strerror(why);
+  unsigned long why = 0;
+  if (DurableWrite(fd_, DurableStep::Append, data, path_, watch_, why)) return true;
+  error = std::string("无法写入: ") + std::strerror(static_cast<int>(why));
   return false;
 }
 
 bool AppendFile::Sync(std::string& error) {
-  if (::fsync(fd_) == 0) return true;
-  error = std::string("无法写入: ") + std::strerror(errno);
+  unsigned long why = 0;
+  if (DurableWrite(fd_, DurableStep::Sync, {}, path_, watch_, why)) return true;
+  error = std::string("无法写入: ") + std::strerror(static_cast<int>(why));
   return false;
 }
 

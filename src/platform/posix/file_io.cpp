@@ -156,14 +156,9 @@ std::optional<std::string> resolved(const std::string& native) {
   return out;
 }
 
-std::function<void(const std::string&)>& replaceHook() {
-  static std::function<void(const std::string&)> hook;
-  return hook;
-}
-
 // The rewrite itself, in an open folder: `name` is the file's final name there.
 ReplaceError replaceIn(int dir, const std::string& name, const std::string& target, std::uint64_t removeBytes,
-                       std::string_view head) {
+                       std::string_view head, DurableWatch* watch) {
   // Opened for writing too, so that a file the user may not change is refused here.
   Fd source(::openat(dir, name.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
   if (!source.ok()) return openError();
@@ -210,9 +205,8 @@ ReplaceError replaceIn(int dir, const std::string& name, const std::string& targ
     return ReplaceError::Permission;
   if (const auto e = copyExtendedAttributes(source.get(), out.get()); e != ReplaceError::None) return e;
   if (::fchmod(out.get(), st.st_mode & 07777) != 0) return ReplaceError::Permission;
-  if (::fsync(out.get()) != 0) return ReplaceError::Other;
-
-  if (const auto& hook = replaceHook()) hook(target);
+  if (unsigned long why = 0; !DurableWrite(out.get(), DurableStep::Sync, {}, target, watch, why))
+    return ReplaceError::Other;
 
   // The name must still refer to the file that was read, unchanged since.
   struct stat now {};
@@ -314,7 +308,8 @@ std::optional<std::string> ReadFileHead(std::string_view path, std::size_t count
   return readAt(fd.get(), 0, static_cast<std::size_t>(limit));
 }
 
-ReplaceError ReplaceFileHead(std::string_view path, std::uint64_t removeBytes, std::string_view head) {
+ReplaceError ReplaceFileHead(std::string_view path, std::uint64_t removeBytes, std::string_view head,
+                             DurableWatch* watch) {
   auto native = NativePath(path);
   if (!native) return ReplaceError::Other;
   const auto target = resolved(*native);
@@ -324,11 +319,7 @@ ReplaceError ReplaceFileHead(std::string_view path, std::uint64_t removeBytes, s
   const std::string folder = slash == 0 ? std::string("/") : target->substr(0, slash);
   Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.ok()) return openError();
-  return replaceIn(dir.get(), target->substr(slash + 1), *target, removeBytes, head);
-}
-
-void SetReplaceFileHeadHookForTesting(std::function<void(const std::string&)> hook) {
-  replaceHook() = std::move(hook);
+  return replaceIn(dir.get(), target->substr(slash + 1), *target, removeBytes, head, watch);
 }
 
 }  // namespace corvanel::platform

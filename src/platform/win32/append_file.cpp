@@ -14,7 +14,7 @@
 namespace corvanel::platform {
 namespace {
 
-std::string describe(const char* what, const std::string& path, DWORD error) {
+std::string describe(const char* what, const std::string& path, unsigned long error) {
   return std::string(what) + " " + path + ": 系统错误 " + std::to_string(error);
 }
 
@@ -24,20 +24,6 @@ std::optional<std::wstring> widen(const std::string& nativePath) {
   for (auto& c : *wide)
     if (c == L'/') c = L'\\';
   return wide;
-}
-
-bool writeAll(HANDLE h, std::string_view data, DWORD& error) {
-  for (std::size_t done = 0; done < data.size();) {
-    const auto chunk = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1u << 30));
-    DWORD n = 0;
-    if (!::WriteFile(h, data.data() + done, chunk, &n, nullptr) || n == 0) {
-      error = ::GetLastError();
-      if (error == ERROR_SUCCESS) error = ERROR_DISK_FULL;
-      return false;
-    }
-    done += n;
-  }
-  return true;
 }
 
 // The C run-time descriptor that owns the handle from now on (closed by _close).
@@ -56,7 +42,7 @@ AppendFile::~AppendFile() {
 }
 
 std::unique_ptr<AppendFile> AppendFile::Create(const std::string& nativePath, std::string_view head,
-                                               std::string& error) {
+                                               std::string& error, DurableWatch* watch) {
   const auto target = widen(nativePath);
   if (!target) {
     error = "无法创建 " + nativePath;
@@ -69,7 +55,7 @@ std::unique_ptr<AppendFile> AppendFile::Create(const std::string& nativePath, st
   // them) is never opened.
   std::wstring temp;
   HANDLE h = INVALID_HANDLE_VALUE;
-  DWORD why = ERROR_FILE_EXISTS;
+  unsigned long why = ERROR_FILE_EXISTS;
   const auto seed = static_cast<unsigned long long>(::GetCurrentProcessId()) << 32 ^ ::GetTickCount64();
   for (unsigned i = 0; i < 100 && h == INVALID_HANDLE_VALUE && why == ERROR_FILE_EXISTS; ++i) {
     temp = *target + L"." + std::to_wstring((seed + i * 7919ull) % 1000000ull);
@@ -79,12 +65,9 @@ std::unique_ptr<AppendFile> AppendFile::Create(const std::string& nativePath, st
   }
   bool ok = h != INVALID_HANDLE_VALUE;
   if (!ok) error = describe("无法创建", nativePath, why);
-  if (ok && !writeAll(h, head, why)) {
+  if (ok && (!DurableWrite(h, DurableStep::Append, head, nativePath, watch, why) ||
+             !DurableWrite(h, DurableStep::Sync, {}, nativePath, watch, why))) {
     error = describe("无法写入", nativePath, why);
-    ok = false;
-  }
-  if (ok && !::FlushFileBuffers(h)) {
-    error = describe("无法写入", nativePath, ::GetLastError());
     ok = false;
   }
   if (ok && !::MoveFileExW(temp.c_str(), target->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -104,10 +87,11 @@ std::unique_ptr<AppendFile> AppendFile::Create(const std::string& nativePath, st
     error = "无法打开 " + nativePath;
     return nullptr;
   }
-  return std::unique_ptr<AppendFile>(new AppendFile(fd));
+  return std::unique_ptr<AppendFile>(new AppendFile(fd, nativePath, watch));
 }
 
-std::unique_ptr<AppendFile> AppendFile::OpenExisting(const std::string& nativePath, std::string& error) {
+std::unique_ptr<AppendFile> AppendFile::OpenExisting(const std::string& nativePath, std::string& error,
+                                                     DurableWatch* watch) {
   const auto target = widen(nativePath);
   if (!target) {
     error = "无法打开 " + nativePath;
@@ -133,23 +117,25 @@ std::unique_ptr<AppendFile> AppendFile::OpenExisting(const std::string& nativePa
     error = "无法打开 " + nativePath;
     return nullptr;
   }
-  return std::unique_ptr<AppendFile>(new AppendFile(fd));
+  return std::unique_ptr<AppendFile>(new AppendFile(fd, nativePath, watch));
 }
 
 bool AppendFile::Append(std::string_view data, std::string& error) {
-  DWORD why = 0;
+  unsigned long why = 0;
   HANDLE h = handleOf(fd_);
   // Writes go to the end of the file, wherever the file pointer stands.
   LARGE_INTEGER zero{};
-  if (h != INVALID_HANDLE_VALUE && ::SetFilePointerEx(h, zero, nullptr, FILE_END) && writeAll(h, data, why))
+  if (h != INVALID_HANDLE_VALUE && ::SetFilePointerEx(h, zero, nullptr, FILE_END) &&
+      DurableWrite(h, DurableStep::Append, data, path_, watch_, why))
     return true;
   error = "无法写入: 系统错误 " + std::to_string(why ? why : ::GetLastError());
   return false;
 }
 
 bool AppendFile::Sync(std::string& error) {
-  if (::FlushFileBuffers(handleOf(fd_))) return true;
-  error = "无法写入: 系统错误 " + std::to_string(::GetLastError());
+  unsigned long why = 0;
+  if (DurableWrite(handleOf(fd_), DurableStep::Sync, {}, path_, watch_, why)) return true;
+  error = "无法写入: 系统错误 " + std::to_string(why);
   return false;
 }
 

@@ -165,11 +165,6 @@ ReplaceError copySecurity(HANDLE from, const std::wstring& to) {
   return result;
 }
 
-std::function<void(const std::string&)>& replaceHook() {
-  static std::function<void(const std::string&)> hook;
-  return hook;
-}
-
 }  // namespace
 
 std::int64_t RegularFileLength(std::string_view path) {
@@ -236,7 +231,8 @@ std::optional<std::string> ReadFileHead(std::string_view path, std::size_t count
   return data;
 }
 
-ReplaceError ReplaceFileHead(std::string_view path, std::uint64_t removeBytes, std::string_view head) {
+ReplaceError ReplaceFileHead(std::string_view path, std::uint64_t removeBytes, std::string_view head,
+                             DurableWatch* watch) {
   const auto wide = win32::WidePath(path);
   if (!wide) return ReplaceError::Other;
   const DWORD raw = ::GetFileAttributesW(wide->c_str());
@@ -296,15 +292,15 @@ ReplaceError ReplaceFileHead(std::string_view path, std::uint64_t removeBytes, s
     to += n;
   }
   if (const auto e = copySecurity(source.get(), temp); e != ReplaceError::None) return e;
-  if (!::FlushFileBuffers(out.get())) return ReplaceError::Other;
+  if (unsigned long why = 0;
+      !DurableWrite(out.get(), DurableStep::Sync, {}, win32::WideToUtf8(*target).value_or(std::string()), watch, why))
+    return ReplaceError::Other;
   if (!out.close()) return ReplaceError::Other;
   // The attribute word the file had (read-only was refused above).
   constexpr DWORD kCarried = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                              FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
   if ((st.dwFileAttributes & kCarried) && !::SetFileAttributesW(temp.c_str(), st.dwFileAttributes & kCarried))
     return ReplaceError::Permission;
-
-  if (const auto& hook = replaceHook()) hook(win32::WideToUtf8(*target).value_or(std::string()));
 
   // The name must still refer to the file that was read, unchanged since, with one link.
   BY_HANDLE_FILE_INFORMATION now{};
@@ -326,10 +322,6 @@ ReplaceError ReplaceFileHead(std::string_view path, std::uint64_t removeBytes, s
     return ::GetLastError() == ERROR_ACCESS_DENIED ? ReplaceError::Permission : ReplaceError::Other;
   placed = true;
   return ReplaceError::None;
-}
-
-void SetReplaceFileHeadHookForTesting(std::function<void(const std::string&)> hook) {
-  replaceHook() = std::move(hook);
 }
 
 }  // namespace corvanel::platform
