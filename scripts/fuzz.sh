@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the binary parsers' libFuzzer targets (ID3v1, ID3v2, .lnk) with clang in their
-# own build folder and runs each for a bounded time from the seed corpus in fuzz/corpus. A crash, a sanitizer report,
-# a timeout or running out of memory is a finding and fails the script. Inputs reach 1 MiB
+# Builds the binary parsers' libFuzzer targets (ID3v1, ID3v2, .lnk; fuzz/CMakeLists.txt)
+# with clang in their own build folder and runs each for a bounded time from the seed
+# corpus in fuzz/corpus. A crash, a sanitizer report, a timeout or running out of memory is
+# a finding and fails the script. Inputs reach 1 MiB
 # (an ID3v2 tag is read whole, and slow paths only show on large ones); a single input that
 # runs longer than the per-input time-out is a hang, a finding like a crash.
 set -euo pipefail
@@ -10,21 +11,13 @@ build=${FUZZ_BUILD_DIR:-$here/build-fuzz}
 seconds=${FUZZ_SECONDS:-20}
 # The .lnk parser is small: a shorter run covers it.
 declare -A target_seconds=([lnk]=${FUZZ_SECONDS:-10})
-cxx=${FUZZ_CXX:-clang++}
-flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-       -I"$here/src")
 
-mkdir -p "$build"
+# The fuzz targets are defined in fuzz/CMakeLists.txt, built with clang in their own folder.
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER="${FUZZ_CC:-clang}" -DCMAKE_CXX_COMPILER="${FUZZ_CXX:-clang++}" \
+  -DCORVANEL_BUILD_FUZZERS=ON -DCORVANEL_BUILD_SHELL=OFF -DCORVANEL_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target id3v1_fuzz id3v2_fuzz lnk_fuzz >/dev/null
 declare -A max_len=([id3v1]=4096 [id3v2]=1048576 [lnk]=65536)
-declare -A sources=(
-  [id3v1]="$here/src/media/id3v1_format.cpp"
-  [id3v2]="$here/src/media/id3v2_format.cpp"
-  [lnk]="$here/src/media/shell_link_format.cpp"
-)
-for target in id3v1 id3v2 lnk; do
-  "$cxx" "${flags[@]}" -o "$build/${target}_fuzz" "$here/fuzz/${target}_fuzz.cpp" \
-    "${sources[$target]}" "$here/src/engine/tag_fields.cpp"
-done
 
 for target in id3v1 id3v2 lnk; do
   work="$build/corpus-$target"

@@ -147,20 +147,9 @@ PanelDef CommonPanelDef() {
   def.page = kPageCommon;
   def.title = "常用";
   def.makeSettings = [] { return MakeSettings(commonBindings()); };
-  def.start = [](const PanelSettings& settings, PanelContext&) {
-    PanelStart start;
-    const auto* s = settings.As<CommonSettings>();
-    if (!s) {
-      start.refusal = Refusal{};
-      return start;
-    }
-    if (auto refusal = ValidateCommon(*s)) {
-      start.refusal = std::move(refusal);
-      return start;
-    }
-    start.routine = std::make_unique<CommonRoutine>(*s);
-    return start;
-  };
+  def.start = ValidatedRoutine<CommonSettings>(ValidateCommon, [](const CommonSettings& s) -> std::unique_ptr<PanelRoutine> {
+    return std::make_unique<CommonRoutine>(s);
+  });
   return def;
 }
 

@@ -119,7 +119,28 @@ struct PanelDef {
   std::function<PanelStart(const PanelSettings&, PanelContext&)> start;
 };
 
-// Helpers for routines that are a plain function of settings and entry.
+// The start of a page whose settings are of type S: refused when `validate` finds fault
+// with them, else the routine that `make` builds from them.
+template <class S, class Make>
+std::function<PanelStart(const PanelSettings&, PanelContext&)> ValidatedRoutine(
+    std::function<std::optional<Refusal>(const S&)> validate, Make make) {
+  return [validate, make](const PanelSettings& settings, PanelContext&) {
+    PanelStart start;
+    const S* s = settings.As<S>();
+    if (!s) {
+      start.refusal = Refusal{};
+      return start;
+    }
+    if (auto refusal = validate(*s)) {
+      start.refusal = std::move(refusal);
+      return start;
+    }
+    start.routine = make(*s);
+    return start;
+  };
+}
+
+// The same for routines that are a plain function of settings and entry.
 template <class S, class F>
 std::function<PanelStart(const PanelSettings&, PanelContext&)> SimpleRoutine(
     std::function<std::optional<Refusal>(const S&)> validate, F compute) {
@@ -132,20 +153,9 @@ std::function<PanelStart(const PanelSettings&, PanelContext&)> SimpleRoutine(
     S settings_;
     F f_;
   };
-  return [validate, compute](const PanelSettings& settings, PanelContext&) {
-    PanelStart start;
-    const S* s = settings.As<S>();
-    if (!s) {
-      start.refusal = Refusal{};
-      return start;
-    }
-    if (auto refusal = validate(*s)) {
-      start.refusal = std::move(refusal);
-      return start;
-    }
-    start.routine = std::make_unique<Routine>(*s, compute);
-    return start;
-  };
+  return ValidatedRoutine<S>(std::move(validate), [compute](const S& s) -> std::unique_ptr<PanelRoutine> {
+    return std::make_unique<Routine>(s, compute);
+  });
 }
 
 }  // namespace corvanel

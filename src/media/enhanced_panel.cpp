@@ -154,32 +154,18 @@ PanelDef EnhancedPanelDef() {
   def.page = kPageEnhanced;
   def.title = "增强";
   def.makeSettings = [] { return MakeSettings(enhancedBindings()); };
-  def.start = [](const PanelSettings& settings, PanelContext&) {
-    PanelStart start;
-    const EnhancedSettings* s = settings.As<EnhancedSettings>();
-    if (!s) {
-      start.refusal = Refusal{};
-      return start;
-    }
-    if (auto refusal = ValidateEnhanced(*s)) {
-      start.refusal = std::move(refusal);
-      return start;
-    }
-    class Routine final : public PanelRoutine {
-     public:
-      explicit Routine(EnhancedSettings settings)
-          : settings_(std::move(settings)), value_(AttributeValue(settings_)) {}
-      Step Compute(Entry& entry, Action& action) override {
-        return ProcessEnhancedRow(settings_, value_, entry, action);
-      }
+  class Routine final : public PanelRoutine {
+   public:
+    explicit Routine(EnhancedSettings settings) : settings_(std::move(settings)), value_(AttributeValue(settings_)) {}
+    Step Compute(Entry& entry, Action& action) override { return ProcessEnhancedRow(settings_, value_, entry, action); }
 
-     private:
-      EnhancedSettings settings_;
-      std::uint32_t value_;
-    };
-    start.routine = std::make_unique<Routine>(*s);
-    return start;
+   private:
+    EnhancedSettings settings_;
+    std::uint32_t value_;  // the attribute word every row gets
   };
+  def.start = ValidatedRoutine<EnhancedSettings>(ValidateEnhanced, [](const EnhancedSettings& s) -> std::unique_ptr<PanelRoutine> {
+    return std::make_unique<Routine>(s);
+  });
   return def;
 }
 

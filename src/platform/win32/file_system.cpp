@@ -423,8 +423,4 @@ std::optional<std::string> ReadWholeFile(std::string_view path, std::size_t maxB
   return ReadFileRange(path, 0, maxBytes);
 }
 
-std::optional<std::string> ReadFilePrefix(std::string_view path, std::size_t count) {
-  return ReadWholeFile(path, count);
-}
-
 }  // namespace corvanel::platform
