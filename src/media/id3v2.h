@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/tag_fields.h"
+#include "platform/result.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -59,8 +60,8 @@ bool ReadId3v2(std::string_view path, Id3v2Fields& fields);
 // Replaces the file's tag (its first S bytes, S being the old size value) or puts a new
 // tag in front of the contents. The new contents go into a new copy of the file, which
 // takes its place only when complete (platform::ReplaceFileHead): on any failure the old
-// file stays as it was, and `error`, when given, says why (Other for a tag that cannot be
+// file stays as it was, and the failure says why (Other for a tag that cannot be
 // written: nothing to write, an old size value past the end of the file).
-bool WriteId3v2(std::string_view path, const Id3v2Fields& fields, platform::ReplaceError* error = nullptr);
+platform::Status WriteId3v2(std::string_view path, const Id3v2Fields& fields);
 
 }  // namespace corvanel

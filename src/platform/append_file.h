@@ -2,6 +2,8 @@
 // own logs whose every record must reach the disk before what it describes happens.
 #pragma once
 
+#include "platform/result.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,23 +19,23 @@ class AppendFile {
   // Creates the file at `nativePath` anew with `head` as its content: under a fresh
   // temporary name in the same folder (created exclusively, never through a symbolic
   // link), made durable, then renamed over whatever held the name. On failure the old file
-  // at `nativePath` is removed as well, so it never outlives a failed start; `error` says why.
-  static std::unique_ptr<AppendFile> Create(const std::string& nativePath, std::string_view head,
-                                            std::string& error);
+  // at `nativePath` is removed as well, so it never outlives a failed start. A failure's
+  // message says what failed, for the user.
+  static Result<std::unique_ptr<AppendFile>> Create(const std::string& nativePath, std::string_view head);
   // Opens an existing regular file for appending (never through a symbolic link).
-  static std::unique_ptr<AppendFile> OpenExisting(const std::string& nativePath, std::string& error);
+  static Result<std::unique_ptr<AppendFile>> OpenExisting(const std::string& nativePath);
 
-  // Hands the bytes to the kernel (all of them, or false with `error` set).
-  bool Append(std::string_view data, std::string& error);
+  // Hands the bytes to the kernel (all of them, or a failure).
+  Status Append(std::string_view data);
   // Makes what was appended durable.
-  bool Sync(std::string& error);
+  Status Sync();
 
  private:
   explicit AppendFile(int fd) : fd_(fd) {}
   int fd_ = -1;
 };
 
-// Removes a file; true when it is gone (or was never there).
-bool RemoveNativeFile(const std::string& nativePath);
+// Removes a file; succeeds when it is gone (or was never there).
+Status RemoveNativeFile(const std::string& nativePath);
 
 }  // namespace corvanel::platform

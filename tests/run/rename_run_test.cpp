@@ -185,7 +185,7 @@ TEST(RenameRun, SameNewNameTwiceFailsTheSecondAndKeepsItsContent) {
   const std::string second = f.ws.list.Text(1, kColName);
   const std::string first = second == "q.txt" ? "Q.txt" : "q.txt";
   EXPECT_EQ(f.ws.run.failureList, "\r\n" + second);
-  EXPECT_EQ(f.ws.run.failureReasons, std::vector<FailureReason>{FailureReason::Exists});
+  EXPECT_EQ(f.ws.run.failureReasons, std::vector<platform::Reason>{platform::Reason::Exists});
   EXPECT_EQ(dir.read("y.txt"), first == "q.txt" ? "lower" : "upper");
   EXPECT_TRUE(dir.exists(second));
   EXPECT_EQ(f.ws.undoLog.size(), 1u);
@@ -200,7 +200,7 @@ TEST(RenameRun, NamesThatWouldMoveTheFileFailAndMoveNothing) {
   for (const char* bad : {"sub/a.txt", "..", "."}) {
     f.replace(RunMode::Rename, wholeName(f.ws.list.Text(f.rowOf("a.txt"), kColName), bad));
     EXPECT_EQ(f.ws.run.failureCount, 1) << bad;
-    EXPECT_EQ(f.ws.run.failureReasons, std::vector<FailureReason>{FailureReason::UnsafeName}) << bad;
+    EXPECT_EQ(f.ws.run.failureReasons, std::vector<platform::Reason>{platform::Reason::UnsafeName}) << bad;
     EXPECT_TRUE(dir.exists("a.txt")) << bad;
     EXPECT_FALSE(dir.exists("sub/a.txt")) << bad;
   }
@@ -218,17 +218,17 @@ TEST(RenameRun, FailuresKeepTheirReason) {
   struct Case {
     const char* from;
     std::string to;
-    FailureReason reason;
+    platform::Reason reason;
   };
   const Case cases[] = {
-      {"gone.txt", "g2.txt", FailureReason::Missing},
-      {"long.txt", std::string(300, 'n'), FailureReason::TooLong},
-      {"taken.txt", "taken.md", FailureReason::Exists},
+      {"gone.txt", "g2.txt", platform::Reason::Missing},
+      {"long.txt", std::string(300, 'n'), platform::Reason::TooLong},
+      {"taken.txt", "taken.md", platform::Reason::Exists},
   };
   for (const auto& c : cases) {
     f.replace(RunMode::Rename, wholeName(c.from, c.to));
     EXPECT_EQ(f.ws.run.failureList, "\r\n" + std::string(c.from));
-    EXPECT_EQ(f.ws.run.failureReasons, std::vector<FailureReason>{c.reason}) << c.from;
+    EXPECT_EQ(f.ws.run.failureReasons, std::vector<platform::Reason>{c.reason}) << c.from;
   }
 }
 

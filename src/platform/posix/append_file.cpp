@@ -1,5 +1,6 @@
 #include "platform/append_file.h"
 
+#include "platform/posix/errno_reason.h"
 #include "platform/posix/fd.h"
 
 #include <fcntl.h>
@@ -15,8 +16,8 @@
 namespace corvanel::platform {
 namespace {
 
-std::string describe(const char* what, const std::string& path, int error) {
-  return std::string(what) + " " + path + ": " + std::strerror(error);
+Failure describe(const char* what, const std::string& path, int error) {
+  return {ReasonFromErrno(error), std::string(what) + " " + path + ": " + std::strerror(error)};
 }
 
 bool writeAll(int fd, std::string_view data, int& error) {
@@ -38,8 +39,8 @@ AppendFile::~AppendFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-std::unique_ptr<AppendFile> AppendFile::Create(const std::string& nativePath, std::string_view head,
-                                               std::string& error) {
+Result<std::unique_ptr<AppendFile>> AppendFile::Create(const std::string& nativePath, std::string_view head) {
+  Failure error;
   const std::filesystem::path target(nativePath);
   std::error_code ec;
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
@@ -63,40 +64,34 @@ std::unique_ptr<AppendFile> AppendFile::Create(const std::string& nativePath, st
   if (!ok) {
     if (fd.ok()) ::unlink(temp.c_str());
     RemoveNativeFile(nativePath);
-    return nullptr;
+    return error;
   }
   return std::unique_ptr<AppendFile>(new AppendFile(fd.release()));
 }
 
-std::unique_ptr<AppendFile> AppendFile::OpenExisting(const std::string& nativePath, std::string& error) {
+Result<std::unique_ptr<AppendFile>> AppendFile::OpenExisting(const std::string& nativePath) {
   Fd fd(::open(nativePath.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat st {};
-  if (!fd.ok() || ::fstat(fd.get(), &st) != 0) {
-    error = describe("无法打开", nativePath, errno);
-    return nullptr;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    error = "不是普通文件: " + nativePath;
-    return nullptr;
-  }
+  if (!fd.ok() || ::fstat(fd.get(), &st) != 0) return describe("无法打开", nativePath, errno);
+  if (!S_ISREG(st.st_mode)) return Failure{Reason::NotRegular, "不是普通文件: " + nativePath};
   return std::unique_ptr<AppendFile>(new AppendFile(fd.release()));
 }
 
-bool AppendFile::Append(std::string_view data, std::string& error) {
+Status AppendFile::Append(std::string_view data) {
   int why = 0;
-  if (writeAll(fd_, data, why)) return true;
-  error = std::string("无法写入: ") + std::strerror(why);
-  return false;
+  if (writeAll(fd_, data, why)) return {};
+  return Failure{ReasonFromErrno(why), std::string("无法写入: ") + std::strerror(why)};
 }
 
-bool AppendFile::Sync(std::string& error) {
-  if (::fsync(fd_) == 0) return true;
-  error = std::string("无法写入: ") + std::strerror(errno);
-  return false;
+Status AppendFile::Sync() {
+  if (::fsync(fd_) == 0) return {};
+  const int why = errno;
+  return Failure{ReasonFromErrno(why), std::string("无法写入: ") + std::strerror(why)};
 }
 
-bool RemoveNativeFile(const std::string& nativePath) {
-  return ::unlink(nativePath.c_str()) == 0 || errno == ENOENT;
+Status RemoveNativeFile(const std::string& nativePath) {
+  if (::unlink(nativePath.c_str()) == 0 || errno == ENOENT) return {};
+  return ReasonFromErrno(errno);
 }
 
 }  // namespace corvanel::platform

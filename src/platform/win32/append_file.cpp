@@ -1,5 +1,6 @@
 #include "platform/append_file.h"
 
+#include "platform/win32/error_reason.h"
 #include "platform/win32/wide.h"
 
 #include <windows.h>
@@ -14,8 +15,8 @@
 namespace corvanel::platform {
 namespace {
 
-std::string describe(const char* what, const std::string& path, DWORD error) {
-  return std::string(what) + " " + path + ": 系统错误 " + std::to_string(error);
+Failure describe(const char* what, const std::string& path, DWORD error) {
+  return {win32::ReasonFromError(error), std::string(what) + " " + path + ": 系统错误 " + std::to_string(error)};
 }
 
 std::optional<std::wstring> widen(const std::string& nativePath) {
@@ -55,13 +56,10 @@ AppendFile::~AppendFile() {
   if (fd_ >= 0) ::_close(fd_);
 }
 
-std::unique_ptr<AppendFile> AppendFile::Create(const std::string& nativePath, std::string_view head,
-                                               std::string& error) {
+Result<std::unique_ptr<AppendFile>> AppendFile::Create(const std::string& nativePath, std::string_view head) {
   const auto target = widen(nativePath);
-  if (!target) {
-    error = "无法创建 " + nativePath;
-    return nullptr;
-  }
+  if (!target) return Failure{Reason::Unconvertible, "无法创建 " + nativePath};
+  Failure error;
   std::error_code ec;
   const std::filesystem::path targetPath(*target);
   if (targetPath.has_parent_path()) std::filesystem::create_directories(targetPath.parent_path(), ec);
@@ -97,68 +95,56 @@ std::unique_ptr<AppendFile> AppendFile::Create(const std::string& nativePath, st
       ::DeleteFileW(temp.c_str());
     }
     RemoveNativeFile(nativePath);
-    return nullptr;
+    return error;
   }
   const int fd = descriptorOf(h);
-  if (fd < 0) {
-    error = "无法打开 " + nativePath;
-    return nullptr;
-  }
+  if (fd < 0) return Failure{Reason::Other, "无法打开 " + nativePath};
   return std::unique_ptr<AppendFile>(new AppendFile(fd));
 }
 
-std::unique_ptr<AppendFile> AppendFile::OpenExisting(const std::string& nativePath, std::string& error) {
+Result<std::unique_ptr<AppendFile>> AppendFile::OpenExisting(const std::string& nativePath) {
   const auto target = widen(nativePath);
-  if (!target) {
-    error = "无法打开 " + nativePath;
-    return nullptr;
-  }
+  if (!target) return Failure{Reason::Unconvertible, "无法打开 " + nativePath};
   // Appending only, and a link is opened as itself so that it is refused below.
   HANDLE h = ::CreateFileW(target->c_str(), FILE_APPEND_DATA | SYNCHRONIZE | FILE_READ_ATTRIBUTES,
                            FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (h == INVALID_HANDLE_VALUE) {
-    error = describe("无法打开", nativePath, ::GetLastError());
-    return nullptr;
-  }
+  if (h == INVALID_HANDLE_VALUE) return describe("无法打开", nativePath, ::GetLastError());
   BY_HANDLE_FILE_INFORMATION info{};
   if (!::GetFileInformationByHandle(h, &info) ||
       (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE))) {
     ::CloseHandle(h);
-    error = "不是普通文件: " + nativePath;
-    return nullptr;
+    return Failure{Reason::NotRegular, "不是普通文件: " + nativePath};
   }
   const int fd = descriptorOf(h);
-  if (fd < 0) {
-    error = "无法打开 " + nativePath;
-    return nullptr;
-  }
+  if (fd < 0) return Failure{Reason::Other, "无法打开 " + nativePath};
   return std::unique_ptr<AppendFile>(new AppendFile(fd));
 }
 
-bool AppendFile::Append(std::string_view data, std::string& error) {
+Status AppendFile::Append(std::string_view data) {
   DWORD why = 0;
   HANDLE h = handleOf(fd_);
   // Writes go to the end of the file, wherever the file pointer stands.
   LARGE_INTEGER zero{};
   if (h != INVALID_HANDLE_VALUE && ::SetFilePointerEx(h, zero, nullptr, FILE_END) && writeAll(h, data, why))
-    return true;
-  error = "无法写入: 系统错误 " + std::to_string(why ? why : ::GetLastError());
-  return false;
+    return {};
+  if (!why) why = ::GetLastError();
+  return Failure{win32::ReasonFromError(why), "无法写入: 系统错误 " + std::to_string(why)};
 }
 
-bool AppendFile::Sync(std::string& error) {
-  if (::FlushFileBuffers(handleOf(fd_))) return true;
-  error = "无法写入: 系统错误 " + std::to_string(::GetLastError());
-  return false;
+Status AppendFile::Sync() {
+  if (::FlushFileBuffers(handleOf(fd_))) return {};
+  const DWORD why = ::GetLastError();
+  return Failure{win32::ReasonFromError(why), "无法写入: 系统错误 " + std::to_string(why)};
 }
 
-bool RemoveNativeFile(const std::string& nativePath) {
+Status RemoveNativeFile(const std::string& nativePath) {
   const auto target = widen(nativePath);
-  if (!target) return false;
-  if (::DeleteFileW(target->c_str())) return true;
+  if (!target) return Reason::Unconvertible;
+  if (::DeleteFileW(target->c_str())) return {};
   const DWORD error = ::GetLastError();
-  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
+  return win32::ReasonFromError(error);
 }
 
 }  // namespace corvanel::platform
