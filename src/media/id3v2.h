@@ -18,10 +18,6 @@
 
 namespace corvanel {
 
-namespace platform {
-enum class ReplaceError;  // platform/file_system.h
-}
-
 inline constexpr std::size_t kId3v2HeaderSize = 10;
 inline constexpr std::size_t kId3v2Padding = 126;
 

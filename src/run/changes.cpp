@@ -6,7 +6,6 @@
 #include "media/id3v2.h"
 #include "platform/file_system.h"
 
-
 namespace corvanel {
 namespace {
 
@@ -76,7 +75,7 @@ ChangeResult revertRename(FileList& list, const UndoRecord& r, bool resumed) {
   if (!rowShows(list, r, r.newName) || !sameFile(r, current)) {
     if (rowShows(list, r, r.newName) && sameFile(r, r.directory + r.oldName)) {
       ChangeResult result;
-      // Not made: not a success, and no failure either; the caller looks at notMade first.
+      // Never made: the caller reads notMade before the status.
       if (!resumed) result.status = platform::Reason::Other;
       result.notMade = !resumed;
       list.SetText(r.row, kColName, r.oldName);

@@ -46,7 +46,10 @@ bool writeAll(int fd, const char* data, std::size_t size, off_t offset) {
       if (errno == EINTR) continue;
       return false;
     }
-    if (n == 0) return false;
+    if (n == 0) {
+      errno = ENOSPC;  // nothing taken and no error: the file can grow no further
+      return false;
+    }
     data += n;
     size -= static_cast<std::size_t>(n);
     offset += n;
@@ -292,7 +295,6 @@ Status WriteFileAt(std::string_view path, std::uint64_t offset, std::string_view
                    std::optional<std::uint64_t> restoreLength) {
   Fd fd;
   if (Status opened = openRegular(path, O_RDWR, fd); !opened) return opened;
-  errno = 0;
   const bool ok = writeAll(fd.get(), data.data(), data.size(), static_cast<off_t>(offset)) &&
                   ::fdatasync(fd.get()) == 0;
   if (ok) return {};

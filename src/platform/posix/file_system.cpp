@@ -341,10 +341,11 @@ Status openForTimes(std::string_view path, Fd& fd, struct statx& st) {
   auto native = NativePath(path);
   if (!native) return Reason::Unconvertible;
   if (!statPath(*native, st, STATX_TYPE | STATX_MODE)) return ReasonFromErrno(errno);
-  // openReadWrite refuses what is no writable regular file before the system is asked.
-  errno = 0;
+  // What openReadWrite refuses before the system is asked.
+  if (!S_ISREG(st.stx_mode)) return Failure{Reason::NotRegular, "no regular file"};
+  if (!(st.stx_mode & S_IWUSR)) return Failure{Reason::Other, "read-only"};
   fd.reset(openReadWrite(*native, st));
-  if (!fd.ok()) return errno ? ReasonFromErrno(errno) : Reason::Other;
+  if (!fd.ok()) return ReasonFromErrno(errno);
   if (::statx(fd.get(), "", AT_EMPTY_PATH, kFactsMask, &st) != 0) return ReasonFromErrno(errno);
   return {};
 }
