@@ -154,10 +154,10 @@ void checkRadioGroups(const PanelSettings* before, const PanelSettings* after) {
 void applyPreset(const std::string& file, const PanelDef& page, PanelSettings& pageSettings,
                  PanelSettings& filterSettings) {
   constexpr std::size_t kMaxPresetBytes = 1024 * 1024;
-  platform::NativeReadError why{};
-  const auto content = platform::ReadNativeFile(file, kMaxPresetBytes, &why);
-  if (why == platform::NativeReadError::NotRegular) throw UsageError{"预设文件不是普通文件: " + file};
-  if (why == platform::NativeReadError::TooLarge) throw UsageError{"预设文件超过 1 MiB: " + file};
+  const auto content = platform::ReadNativeFile(file, kMaxPresetBytes);
+  if (!content && content.reason() == platform::Reason::NotRegular)
+    throw UsageError{"预设文件不是普通文件: " + file};
+  if (!content && content.reason() == platform::Reason::TooLarge) throw UsageError{"预设文件超过 1 MiB: " + file};
   if (!content) throw UsageError{"无法读取预设文件: " + file};
   std::istringstream in(*content);
   std::string line, section;
@@ -186,19 +186,6 @@ void applyPreset(const std::string& file, const PanelDef& page, PanelSettings& p
 std::string utf8(const std::string& gbk) { return GbkToUtf8Lossy(gbk); }
 
 
-// The word that `failure_reasons` gives for a reason.
-const char* reasonWord(FailureReason reason) {
-  switch (reason) {
-    case FailureReason::Exists: return "exists";
-    case FailureReason::Permission: return "permission";
-    case FailureReason::Missing: return "missing";
-    case FailureReason::UnsafeName: return "unsafe-name";
-    case FailureReason::TooLong: return "too-long";
-    case FailureReason::Unconvertible: return "unconvertible";
-    case FailureReason::Other: break;
-  }
-  return "other";
-}
 
 // Text for the terminal.
 class Output {
@@ -235,7 +222,7 @@ class Output {
   }
 
   void Finish(const std::string& command, bool accepted, int processed,
-              const std::vector<std::string>& failures, const std::vector<FailureReason>& reasons,
+              const std::vector<std::string>& failures, const std::vector<platform::Reason>& reasons,
               const std::string& summary, const FileList* list) {
     if (!json_) {
       if (!summary.empty()) out_ << utf8(summary) << '\n';
@@ -253,7 +240,7 @@ class Output {
     for (std::size_t i = 0; i < failures.size(); ++i) o << (i ? ", " : "") << JsonString(utf8(failures[i]));
     o << "], \"failure_reasons\": [";
     for (std::size_t i = 0; i < failures.size(); ++i)
-      o << (i ? ", " : "") << '"' << (i < reasons.size() ? reasonWord(reasons[i]) : "other") << '"';
+      o << (i ? ", " : "") << '"' << (i < reasons.size() ? platform::ReasonWord(reasons[i]) : "other") << '"';
     o << "], \"summary\": " << (summary.empty() ? "null" : JsonString(utf8(summary)));
     if (command == "rename" || command == "undo")
       o << ", \"journal_error\": " << (journalError_.empty() ? "null" : JsonString(journalError_));
@@ -380,11 +367,15 @@ int runUndo(const Options& o, std::ostream& out, std::ostream& err) {
   RecordingNotifier notifier;
   Workspace ws(notifier, o.ticks);
   Output output(out, err, o.json);
-  JournalReadError readError{};
-  auto journal = ReadJournal(journalPath, &readError);
-  if (readError == JournalReadError::NotRegular) output.JournalError("撤销记录不是普通文件: " + journalPath);
-  else if (readError == JournalReadError::TooLarge) output.JournalError("撤销记录过大: " + journalPath);
-  else if (readError == JournalReadError::NotAJournal) output.JournalError("不是撤销记录: " + journalPath);
+  auto journal = ReadJournal(journalPath);
+  if (!journal) {
+    switch (journal.reason()) {
+      case platform::Reason::NotRegular: output.JournalError("撤销记录不是普通文件: " + journalPath); break;
+      case platform::Reason::TooLarge: output.JournalError("撤销记录过大: " + journalPath); break;
+      case platform::Reason::Malformed: output.JournalError("不是撤销记录: " + journalPath); break;
+      default: break;  // none to read: nothing to undo
+    }
+  }
   std::string journalProblem;
   if (journal && journal->truncated)
     journalProblem = "撤销记录不完整：找到 " + std::to_string(journal->records.size()) +
@@ -394,8 +385,7 @@ int runUndo(const Options& o, std::ostream& out, std::ostream& err) {
                      " 条记录，没有完成标记";
   if (journal && !journal->records.empty()) {
     // A resumed undo knows from this mark that files under their old names were put back.
-    std::string ignored;
-    MarkUndoStarted(journalPath, ignored);
+    (void)MarkUndoStarted(journalPath);
   }
   if (journal) {
     ws.run.processedCount = journal->processedCount;
@@ -584,15 +574,16 @@ int runListOrRun(const Options& o, std::ostream& out, std::ostream& err) {
   // anything changes; one that cannot start its journal changes nothing.
   JournalWriter journal;
   const bool journaled = mode == RunMode::Rename && ws.list.RowCount() > 0 && page->page != kPageFilter;
-  if (journaled && !journal.Start(journalPath)) {
-    output.JournalError("无法写入撤销记录: " + journal.Error());
+  if (const platform::Status started = journaled ? journal.Start(journalPath) : platform::Status(); !started) {
+    output.JournalError("无法写入撤销记录: " + started.failure().message);
     output.Finish(o.command, false, 0, {}, {}, {}, &ws.list);
     return kExitFailures;
   }
   const RunResult result = ExecuteRun(ws, mode, page->page, pageSettings.get(), journaled ? &journal : nullptr);
   bool journalFailed = false;
-  if (journaled && !journal.Finish(ws.run.processedCount)) {
-    output.JournalError("无法写入撤销记录: " + journal.Error());
+  if (const platform::Status finished = journaled ? journal.Finish(ws.run.processedCount) : platform::Status();
+      !finished) {
+    output.JournalError("无法写入撤销记录: " + finished.failure().message);
     journalFailed = true;
   }
   if (result.refusal) output.Refusal(*result.refusal);

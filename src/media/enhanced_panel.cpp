@@ -104,8 +104,8 @@ Step ProcessEnhancedRow(const EnhancedSettings& s, std::uint32_t attributeValue,
                         Action& action) {
   const std::string path = entry.Path();
   if (!s.changeAttributes) {
-    platform::FileTimes times{};
-    platform::ReadFileTimes(path, times);  // zeros when the file cannot be opened
+    // Zeros when the file cannot be opened.
+    const platform::FileTimes times = platform::ReadFileTimes(path).value_or(platform::FileTimes{});
     action.oldTimes.assign(times.begin(), times.end());
     action.newTimes = action.oldTimes;
     for (int k = 0; k < 3; ++k) {
@@ -114,7 +114,7 @@ Step ProcessEnhancedRow(const EnhancedSettings& s, std::uint32_t attributeValue,
       action.timeColumns[static_cast<std::size_t>(k)] = row.change;
     }
   }
-  action.oldAttributes = platform::ReadAttributes(path);
+  action.oldAttributes = platform::ReadAttributes(path).value_or(platform::kAttrInvalid);
   action.newAttributes = attributeValue;
   // An attribute change with no attribute ticked leaves the file as it is.
   if (attributeValue != 0) action.kind = ChangeKind::Attributes;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/tag_fields.h"
+#include "platform/result.h"
 
 #include <cstddef>
 #include <optional>
@@ -28,8 +29,8 @@ std::optional<std::string> RenderId3v1(const Id3v1Fields& fields);
 
 // File access; each call opens and closes the file. The path is GBK.
 bool ReadId3v1(std::string_view path, Id3v1Fields& fields);
-// Overwrites the file's block, or appends one when it has none. False leaves the file as
-// it was.
-bool WriteId3v1(std::string_view path, const Id3v1Fields& fields);
+// Overwrites the file's block, or appends one when it has none. A failure leaves the file
+// as it was.
+platform::Status WriteId3v1(std::string_view path, const Id3v1Fields& fields);
 
 }  // namespace corvanel

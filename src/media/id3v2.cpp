@@ -6,11 +6,11 @@
 namespace corvanel {
 
 bool ReadId3v2(std::string_view path, Id3v2Fields& fields) {
-  const std::int64_t size = platform::RegularFileLength(path);
-  if (size < static_cast<std::int64_t>(kId3v2HeaderSize)) return false;
+  const auto size = platform::RegularFileLength(path);
+  if (!size || *size < static_cast<std::int64_t>(kId3v2HeaderSize)) return false;
   const auto header = platform::ReadFileRange(path, 0, kId3v2HeaderSize);
   if (!header || header->size() != kId3v2HeaderSize) return false;
-  const auto length = Id3v2BlockLength(*header, static_cast<std::uint64_t>(size));
+  const auto length = Id3v2BlockLength(*header, static_cast<std::uint64_t>(*size));
   if (!length) return false;
   // The block ends where the file's data ends: a hole of a sparse file holds no frames,
   // and a size value taken from the file never makes the reader allocate more than it holds.
@@ -20,30 +20,24 @@ bool ReadId3v2(std::string_view path, Id3v2Fields& fields) {
   return true;
 }
 
-bool WriteId3v2(std::string_view path, const Id3v2Fields& fields, platform::ReplaceError* error,
-                platform::DurableWatch* watch) {
-  platform::ReplaceError ignored;
-  platform::ReplaceError& why = error ? *error : ignored;
-  why = platform::ReplaceError::Other;
+platform::Status WriteId3v2(std::string_view path, const Id3v2Fields& fields, platform::DurableWatch* watch) {
+  using platform::Reason;
   const auto tag = RenderId3v2(fields);
-  if (!tag) return false;
-  const std::int64_t size = platform::RegularFileLength(path);
-  if (size < 0) {
-    if (!platform::PathExists(path)) why = platform::ReplaceError::Missing;
-    return false;
-  }
+  if (!tag) return platform::Failure{Reason::Other, "the fields do not fit an ID3v2 tag"};
+  const auto size = platform::RegularFileLength(path);
+  if (!size) return platform::PathExists(path) ? Reason::Other : Reason::Missing;
   const auto header = platform::ReadFileRange(path, 0, kId3v2HeaderSize);
-  if (!header) return false;
+  if (!header) return Reason::Other;
   std::uint64_t skip = 0;
   if (header->size() >= 3 && header->compare(0, 3, "ID3") == 0) {
     // The old tag goes as far as its size value says; a size past the end of the file
     // cannot be removed.
     skip = header->size() == kId3v2HeaderSize ? DecodeSyncsafe(std::string_view(*header).substr(6, 4)) : 0;
-    if (skip > static_cast<std::uint64_t>(size)) return false;
+    if (skip > static_cast<std::uint64_t>(*size))
+      return platform::Failure{Reason::Other, "the old tag's size runs past the end of the file"};
   }
   // The new tag and the audio after the old one go into a complete new copy of the file.
-  why = platform::ReplaceFileHead(path, skip, *tag, watch);
-  return why == platform::ReplaceError::None;
+  return platform::ReplaceFileHead(path, skip, *tag, watch);
 }
 
 }  // namespace corvanel

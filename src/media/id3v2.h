@@ -8,7 +8,8 @@
 #pragma once
 
 #include "engine/tag_fields.h"
-#include "platform/file_system.h"
+#include "platform/durable_write.h"
+#include "platform/result.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,10 +18,6 @@
 #include <string_view>
 
 namespace corvanel {
-
-namespace platform {
-enum class ReplaceError;  // platform/file_system.h
-}
 
 inline constexpr std::size_t kId3v2HeaderSize = 10;
 inline constexpr std::size_t kId3v2Padding = 126;
@@ -60,10 +57,9 @@ bool ReadId3v2(std::string_view path, Id3v2Fields& fields);
 // Replaces the file's tag (its first S bytes, S being the old size value) or puts a new
 // tag in front of the contents. The new contents go into a new copy of the file, which
 // takes its place only when complete (platform::ReplaceFileHead): on any failure the old
-// file stays as it was, and `error`, when given, says why (Other for a tag that cannot be
-// written: nothing to write, an old size value past the end of the file). `watch` is told
-// when the new copy is durable.
-bool WriteId3v2(std::string_view path, const Id3v2Fields& fields, platform::ReplaceError* error = nullptr,
-                platform::DurableWatch* watch = nullptr);
+// file stays as it was, and the failure says why (Other for a tag that cannot be
+// written: nothing to write, an old size value past the end of the file).
+// `watch` is told when the new copy is durable.
+platform::Status WriteId3v2(std::string_view path, const Id3v2Fields& fields, platform::DurableWatch* watch = nullptr);
 
 }  // namespace corvanel

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/durable_write.h"
+#include "platform/result.h"
 
 #include <memory>
 #include <string>
@@ -19,18 +20,19 @@ class AppendFile {
   // Creates the file at `nativePath` anew with `head` as its content: under a fresh
   // temporary name in the same folder (created exclusively, never through a symbolic
   // link), made durable, then renamed over whatever held the name. On failure the old file
-  // at `nativePath` is removed as well, so it never outlives a failed start; `error` says why.
-  // Every write and sync of the file goes through DurableWrite with `watch`.
-  static std::unique_ptr<AppendFile> Create(const std::string& nativePath, std::string_view head,
-                                            std::string& error, DurableWatch* watch = nullptr);
+  // at `nativePath` is removed as well, so it never outlives a failed start. A failure's
+  // message says what failed, for the user. Every write and sync of the file goes through
+  // DurableWrite with `watch`.
+  static Result<std::unique_ptr<AppendFile>> Create(const std::string& nativePath, std::string_view head,
+                                                    DurableWatch* watch = nullptr);
   // Opens an existing regular file for appending (never through a symbolic link).
-  static std::unique_ptr<AppendFile> OpenExisting(const std::string& nativePath, std::string& error,
-                                                  DurableWatch* watch = nullptr);
+  static Result<std::unique_ptr<AppendFile>> OpenExisting(const std::string& nativePath,
+                                                          DurableWatch* watch = nullptr);
 
-  // Hands the bytes to the kernel (all of them, or false with `error` set).
-  bool Append(std::string_view data, std::string& error);
+  // Hands the bytes to the kernel (all of them, or a failure).
+  Status Append(std::string_view data);
   // Makes what was appended durable.
-  bool Sync(std::string& error);
+  Status Sync();
 
  private:
   AppendFile(int fd, const std::string& nativePath, DurableWatch* watch)
@@ -40,7 +42,7 @@ class AppendFile {
   DurableWatch* watch_ = nullptr;
 };
 
-// Removes a file; true when it is gone (or was never there).
-bool RemoveNativeFile(const std::string& nativePath);
+// Removes a file; succeeds when it is gone (or was never there).
+Status RemoveNativeFile(const std::string& nativePath);
 
 }  // namespace corvanel::platform

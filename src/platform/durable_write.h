@@ -8,6 +8,8 @@
 // to make a write fail.
 #pragma once
 
+#include "platform/result.h"
+
 #include <string>
 #include <string_view>
 
@@ -32,9 +34,9 @@ class DurableWatch {
 };
 
 // Appends all of `data` at the file's current position (Append; `data` is ignored for
-// Sync), or makes what was written durable (Sync), then tells `watch` (may be null).
-// False, with the system's error code in `systemError`, when either fails.
-bool DurableWrite(SystemHandle file, DurableStep step, std::string_view data, const std::string& nativePath,
-                  DurableWatch* watch, unsigned long& systemError);
+// Sync), or makes what was written durable (Sync), then tells `watch` (may be null). A
+// failure's message is the system's description of the error.
+Status DurableWrite(SystemHandle file, DurableStep step, std::string_view data, const std::string& nativePath,
+                    DurableWatch* watch);
 
 }  // namespace corvanel::platform

@@ -8,6 +8,7 @@
 
 #include "platform/durable_write.h"
 #include "platform/file_time.h"
+#include "platform/result.h"
 
 #include <cstdint>
 #include <functional>
@@ -40,26 +41,26 @@ enum Attribute : std::uint32_t {
   kAttrDirectory = 16,
   kAttrArchive = 32,
   kAttrNormal = 128,
-  kAttrInvalid = 0xFFFFFFFFu,  // what a failed read reports: every bit set
+  // In a row's facts: the attributes were not read (every bit set).
+  kAttrInvalid = 0xFFFFFFFFu,
 };
 
-// The attribute word of a path (symbolic links are not followed). kAttrInvalid when the
-// path cannot be read.
-std::uint32_t ReadAttributes(std::string_view path);
+// The attribute word of a path (symbolic links are not followed).
+Result<std::uint32_t> ReadAttributes(std::string_view path);
 // Sets read-only (owner write permission) and the hidden, system and archive bits
 // (kept in the user.DOSATTRIB extended attribute). The directory bit is a fact of the file
-// and is ignored. False when any requested change could not be made.
-bool SetAttributes(std::string_view path, std::uint32_t attributes);
+// and is ignored. Fails when any requested change could not be made.
+Status SetAttributes(std::string_view path, std::uint32_t attributes);
 
-// Reads the three times through a handle opened for reading and writing; false with all
-// three values zero when that open fails (folders, read-only files, missing files).
-// Creation is the birth time where the file system records one, else zero.
-bool ReadFileTimes(std::string_view path, FileTimes& times);
+// Reads the three times through a handle opened for reading and writing; fails when that
+// open fails (folders, read-only files, missing files). Creation is the birth time where
+// the file system records one, else zero.
+Result<FileTimes> ReadFileTimes(std::string_view path);
 // Sets the times; fewer than three values are padded with zeros. A value that is not a
 // valid date and time leaves that time unchanged. Creation time cannot be set on this
 // platform: asking to change it to another value than it has is a failure.
-// False when the file cannot be opened for reading and writing or a time cannot be set.
-bool SetFileTimes(std::string_view path, std::vector<FileTimeValue> times);
+// Fails when the file cannot be opened for reading and writing or a time cannot be set.
+Status SetFileTimes(std::string_view path, std::vector<FileTimeValue> times);
 
 // Everything the loader needs of one path in one pass.
 struct PathFacts {
@@ -88,26 +89,14 @@ struct EntryKind {
 };
 EntryKind ReadEntryKind(std::string_view path);
 
-enum class RenameError {
-  None,
-  TargetExists,
-  SourceMissing,
-  InvalidName,
-  Permission,
-  TooLong,
-  Unconvertible,  // a path has no system form
-  Other
-};
-// Renames `from` to `to`; an existing `to` is never replaced.
-RenameError RenameNoReplace(std::string_view from, std::string_view to);
-// Why the last failed file system call of this thread failed, in the same terms.
-RenameError LastFileError();
+// Renames `from` to `to`; an existing `to` is never replaced (Reason::Exists).
+Status RenameNoReplace(std::string_view from, std::string_view to);
 
 bool PathExists(std::string_view path);
 bool IsFolder(std::string_view path);  // follows symbolic links
-std::int64_t FileSize(std::string_view path);  // -1 when unreadable
+Result<std::int64_t> FileSize(std::string_view path);
 
-// A time as milliseconds since 1970-01-01 UTC; kNoTime: not read.
+// A time as milliseconds since 1970-01-01 UTC; in a row's facts, kNoTime: not read.
 inline constexpr std::int64_t kNoTime = INT64_MIN;
 // What the loader needs of one entry, as numbers: the attribute word (kAttrInvalid when
 // the entry cannot be read), the size (0 for folders, -1 when unreadable) and the three
@@ -138,32 +127,24 @@ bool EnumerateFolder(std::string_view folder, const std::function<bool(const Fol
 bool EnumerateFolderWithFacts(std::string_view folder, const std::function<bool(const FolderEntry&)>& onEntry,
                               std::vector<std::string>* unconvertible = nullptr);
 
-// The whole file, or its first `maxBytes` bytes; no value when the file cannot be read.
-std::optional<std::string> ReadWholeFile(std::string_view path, std::size_t maxBytes = SIZE_MAX);
+// The whole file, or its first `maxBytes` bytes.
+Result<std::string> ReadWholeFile(std::string_view path, std::size_t maxBytes = SIZE_MAX);
 
 // Byte-range access to a regular file; symbolic links are followed.
-// The length of the file, or -1 when it is no readable regular file.
-std::int64_t RegularFileLength(std::string_view path);
-// Up to `count` bytes from `offset`; no value when the file cannot be read.
-std::optional<std::string> ReadFileRange(std::string_view path, std::uint64_t offset,
-                                         std::size_t count);
+// The length of the file; fails when it is no readable regular file.
+Result<std::int64_t> RegularFileLength(std::string_view path);
+// Up to `count` bytes from `offset`.
+Result<std::string> ReadFileRange(std::string_view path, std::uint64_t offset, std::size_t count);
 // Up to `count` bytes from the start of the file, ending where the file's first hole
 // starts: a sparse file gives only what it holds, never the zeros of a hole, so a length
 // taken from the file's own bytes cannot make the reader allocate more than is stored.
-std::optional<std::string> ReadFileHead(std::string_view path, std::size_t count);
+Result<std::string> ReadFileHead(std::string_view path, std::size_t count);
 // Writes `data` at `offset` into an existing regular file, which must open for reading
 // and writing. When the write stops part way, the file is cut back to `restoreLength`
 // if one is given (an append that failed leaves the file as it was).
-bool WriteFileAt(std::string_view path, std::uint64_t offset, std::string_view data,
+Status WriteFileAt(std::string_view path, std::uint64_t offset, std::string_view data,
                  std::optional<std::uint64_t> restoreLength = std::nullopt);
 
-enum class ReplaceError {
-  None,
-  Missing,     // the file is gone, or another file took its name during the rewrite
-  Permission,  // not writable, or its owner, group or extended attributes cannot be kept
-  HardLinked,  // more than one name refers to the file: a new copy would split them
-  Other,       // not a regular file, a read or write error, a full disk
-};
 // Replaces the first `removeBytes` bytes of a regular file by `head`; the rest of the
 // file is kept byte for byte, holes staying holes. A complete new copy is written beside
 // the file under a name derived from the file's own (a copy left by an interrupted
@@ -171,10 +152,13 @@ enum class ReplaceError {
 // every extended attribute, flushed, and put in place only while the name still refers to
 // the file that was read; a failure at any point leaves the original whole. The file must
 // open for reading and writing and have one link; a symbolic link is followed and stays
-// a link. The copy is flushed through DurableWrite, which tells `watch` with the file's
-// system path once the copy is complete and durable, before it is put in place.
-ReplaceError ReplaceFileHead(std::string_view path, std::uint64_t removeBytes, std::string_view head,
-                             DurableWatch* watch = nullptr);
+// a link. Fails as Missing (the file is gone, or another file took its name during the
+// rewrite), Permission (not writable, or its owner, group or extended attributes cannot
+// be kept), HardLinked, or Other (not a regular file, a read or write error, a full disk).
+// The copy is flushed through DurableWrite, which tells `watch` with the file's system
+// path once the copy is complete and durable, before it is put in place.
+Status ReplaceFileHead(std::string_view path, std::uint64_t removeBytes, std::string_view head,
+                       DurableWatch* watch = nullptr);
 
 // The system's form of a GBK path (UTF-8 here), or no value.
 std::optional<std::string> NativePath(std::string_view gbkPath);

@@ -4,30 +4,33 @@
 // removed as a link, so what it points to is untouched.
 #pragma once
 
+#include "platform/result.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace corvanel::platform {
 
-enum class TreeError { None, TargetExists, SourceMissing, InvalidName, NoSpace, Unsupported, Other };
-
+// Each call fails as Exists (something is at the target), Missing, UnsafeName (a path
+// with no system form or no name), TooLong, NoSpace, Unsupported (neither a file, a link
+// nor a folder) or Other.
 // Copies a file, a symbolic link or a folder with its whole tree to `to`, which must not
 // exist. Regular files keep their permission bits, access and modification times and
 // attributes. On failure whatever the copy created is removed. With `flush`, the copy is
 // on the disk when it returns.
-TreeError CopyEntry(std::string_view from, std::string_view to, bool flush = false);
+Status CopyEntry(std::string_view from, std::string_view to, bool flush = false);
 
 // Renames `from` to `to`; across file systems it copies completely, flushes the copy, and
 // only then removes the original. A failed copy leaves the original in place and removes
 // the partial copy.
-TreeError MoveEntry(std::string_view from, std::string_view to);
+Status MoveEntry(std::string_view from, std::string_view to);
 
 // Removes a file or a symbolic link, or a folder with all its contents.
-TreeError RemoveEntry(std::string_view path);
+Status RemoveEntry(std::string_view path);
 
 // Creates a symbolic link at `link` that points to `target`.
-TreeError CreateSymbolicLink(std::string_view link, std::string_view target);
+Status CreateSymbolicLink(std::string_view link, std::string_view target);
 
 // What the symbolic link at `path` points to (GBK, as stored in the link), empty when that
 // cannot be read or converted; no value when `path` is no symbolic link.

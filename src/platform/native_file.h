@@ -3,22 +3,21 @@
 // list).
 #pragma once
 
+#include "platform/result.h"
+
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace corvanel::platform {
 
-enum class NativeReadError { None, Unreadable, NotRegular, TooLarge };
-// The bytes of a regular file of at most `maxBytes`, or no value, with the reason in `error`
-// when given: a device, a FIFO or a folder is never read (nor waited for), and a longer
-// file is refused before anything is read.
-std::optional<std::string> ReadNativeFile(const std::string& nativePath, std::size_t maxBytes = SIZE_MAX,
-                                          NativeReadError* error = nullptr);
+// The bytes of a regular file of at most `maxBytes`. A device, a FIFO or a folder is never
+// read (nor waited for): Reason::NotRegular; a longer file is refused before anything is
+// read: Reason::TooLarge.
+Result<std::string> ReadNativeFile(const std::string& nativePath, std::size_t maxBytes = SIZE_MAX);
 // Writes the file through a new temporary file beside it (a fresh name, created
 // exclusively, never through a symbolic link) that then takes its place, so a failed write
 // never leaves half a file; missing parent folders are created.
-bool ReplaceNativeFile(const std::string& nativePath, std::string_view data);
+Status ReplaceNativeFile(const std::string& nativePath, std::string_view data);
 
 }  // namespace corvanel::platform

@@ -100,7 +100,7 @@ std::string SettingsFile::ReadString(std::string_view section, std::string_view 
   return std::string(defaultValue);
 }
 
-bool SettingsFile::WriteString(std::string_view section, std::string_view key,
+Status SettingsFile::WriteString(std::string_view section, std::string_view key,
                                std::string_view value) const {
   std::vector<std::string> lines;
   if (auto text = ReadNativeFile(path_)) lines = splitLines(*text);

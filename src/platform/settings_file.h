@@ -7,6 +7,8 @@
 // or key gives the caller's default.
 #pragma once
 
+#include "platform/result.h"
+
 #include <string>
 #include <string_view>
 
@@ -20,8 +22,8 @@ class SettingsFile {
 
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view defaultValue) const;
-  // False when the file could not be written; the file is then unchanged.
-  bool WriteString(std::string_view section, std::string_view key, std::string_view value) const;
+  // Fails when the file could not be written; the file is then unchanged.
+  Status WriteString(std::string_view section, std::string_view key, std::string_view value) const;
 
   // Switches are stored as the GBK texts "真" and "假".
   static const std::string& TrueText();

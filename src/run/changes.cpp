@@ -6,57 +6,24 @@
 #include "media/id3v2.h"
 #include "platform/file_system.h"
 
-#include <cerrno>
-#include <optional>
-
 namespace corvanel {
 namespace {
 
-FailureReason reasonOf(platform::RenameError error) {
-  using platform::RenameError;
-  switch (error) {
-    case RenameError::TargetExists: return FailureReason::Exists;
-    case RenameError::SourceMissing: return FailureReason::Missing;
-    case RenameError::InvalidName: return FailureReason::UnsafeName;
-    case RenameError::Permission: return FailureReason::Permission;
-    case RenameError::TooLong: return FailureReason::TooLong;
-    case RenameError::Unconvertible: return FailureReason::Unconvertible;
-    case RenameError::None:
-    case RenameError::Other: break;
-  }
-  return FailureReason::Other;
-}
-
-// The result of an in-place change (attributes, times, tags) made by `change`.
+// The result of an in-place change (attributes, times, tags) made by `change`. A path
+// that has no system form, or a file that is gone, says so whatever step failed.
 template <class F>
 ChangeResult changeInPlace(const std::string& path, F change) {
   ChangeResult result;
-  errno = 0;
-  result.ok = change();
-  if (!result.ok) {
-    result.reason = reasonOf(platform::LastFileError());
-    if (!platform::NativePath(path)) result.reason = FailureReason::Unconvertible;
-    else if (!platform::ReadIdentity(path).valid) result.reason = FailureReason::Missing;
+  result.status = change();
+  if (!result.ok()) {
+    if (!platform::NativePath(path)) result.status = platform::Reason::Unconvertible;
+    else if (!platform::ReadIdentity(path).valid) result.status = platform::Reason::Missing;
   }
   return result;
 }
 
-// Writes the chosen tag; a failed ID3v2 rewrite says why through `reason`.
-bool writeTags(const std::string& path, const TagFields& tags, int version,
-               std::optional<FailureReason>* reason = nullptr) {
-  if (version == 1) return WriteId3v1(path, tags.id3v1);
-  platform::ReplaceError error = platform::ReplaceError::None;
-  const bool ok = WriteId3v2(path, tags.id3v2, &error);
-  if (!ok && reason) {
-    switch (error) {
-      case platform::ReplaceError::Missing: *reason = FailureReason::Missing; break;
-      case platform::ReplaceError::Permission: *reason = FailureReason::Permission; break;
-      case platform::ReplaceError::HardLinked:
-      case platform::ReplaceError::Other: *reason = FailureReason::Other; break;
-      case platform::ReplaceError::None: break;
-    }
-  }
-  return ok;
+platform::Status writeTags(const std::string& path, const TagFields& tags, int version) {
+  return version == 1 ? WriteId3v1(path, tags.id3v1) : WriteId3v2(path, tags.id3v2);
 }
 
 // The record's row when it still shows the file under `name` in the record's folder.
@@ -80,7 +47,7 @@ bool staysInFolder(const std::string& name) {
 ChangeResult skippedResult() {
   ChangeResult result;
   result.skipped = true;
-  result.reason = FailureReason::Missing;
+  result.status = platform::Reason::Missing;
   return result;
 }
 
@@ -91,16 +58,14 @@ ChangeResult performRename(const Entry& entry, const std::string& newName, UndoR
   record.newName = newName;
   // A name that would move the file to another folder is refused, never attempted.
   if (IsUnsafeName(newName)) {
-    result.reason = FailureReason::UnsafeName;
+    result.status = platform::Reason::UnsafeName;
     return result;
   }
   // Both paths are built in buffers kept from call to call: a run renames many files.
   thread_local std::string from, to;
   from.assign(entry.directory).append(entry.oldName);
   to.assign(entry.directory).append(newName);
-  const auto error = platform::RenameNoReplace(from, to);
-  result.ok = error == platform::RenameError::None;
-  if (!result.ok) result.reason = reasonOf(error);
+  result.status = platform::RenameNoReplace(from, to);
   return result;
 }
 
@@ -110,7 +75,8 @@ ChangeResult revertRename(FileList& list, const UndoRecord& r, bool resumed) {
   if (!rowShows(list, r, r.newName) || !sameFile(r, current)) {
     if (rowShows(list, r, r.newName) && sameFile(r, r.directory + r.oldName)) {
       ChangeResult result;
-      result.ok = resumed;
+      // Never made: the caller reads notMade before the status.
+      if (!resumed) result.status = platform::Reason::Other;
       result.notMade = !resumed;
       list.SetText(r.row, kColName, r.oldName);
       return result;
@@ -118,10 +84,8 @@ ChangeResult revertRename(FileList& list, const UndoRecord& r, bool resumed) {
     return skippedResult();
   }
   ChangeResult result;
-  const auto error = platform::RenameNoReplace(current, r.directory + r.oldName);
-  result.ok = error == platform::RenameError::None;
-  if (result.ok) list.SetText(r.row, kColName, r.oldName);
-  else result.reason = reasonOf(error);
+  result.status = platform::RenameNoReplace(current, r.directory + r.oldName);
+  if (result.ok()) list.SetText(r.row, kColName, r.oldName);
   return result;
 }
 
@@ -131,9 +95,10 @@ ChangeResult performAttributes(const std::string& path, const Action& action, Un
   record.oldAttributes = action.oldAttributes;
   ChangeResult result = changeInPlace(path, [&] { return platform::SetAttributes(path, action.newAttributes); });
   // What failed but is no longer as it was stays recorded for undo, as a failure.
-  if (!result.ok && sameFile(record, path) && platform::ReadAttributes(path) != action.oldAttributes) {
+  if (!result.ok() && sameFile(record, path) &&
+      platform::ReadAttributes(path).value_or(platform::kAttrInvalid) != action.oldAttributes) {
     result.partial = true;
-    result.reason = FailureReason::Other;
+    result.status = platform::Failure{platform::Reason::Other, result.status.failure().message};
   }
   return result;
 }
@@ -141,7 +106,7 @@ ChangeResult performAttributes(const std::string& path, const Action& action, Un
 ChangeResult revertAttributes(FileList& list, const UndoRecord& r, const std::string& path) {
   if (!sameFile(r, path)) return skippedResult();
   ChangeResult result = changeInPlace(path, [&] { return platform::SetAttributes(path, r.oldAttributes); });
-  if (result.ok && rowShows(list, r, r.oldName))
+  if (result.ok() && rowShows(list, r, r.oldName))
     list.SetText(r.row, kColAttributes, AttributeText(r.oldAttributes));
   return result;
 }
@@ -156,7 +121,7 @@ ChangeResult performTimes(const std::string& path, const Action& action, UndoRec
 ChangeResult revertTimes(FileList& list, const UndoRecord& r, const std::string& path) {
   if (!sameFile(r, path)) return skippedResult();
   ChangeResult result = changeInPlace(path, [&] { return platform::SetFileTimes(path, r.oldTimes); });
-  if (result.ok && rowShows(list, r, r.oldName))
+  if (result.ok() && rowShows(list, r, r.oldName))
     for (std::size_t k = 0; k < 3 && k < r.oldTimes.size(); ++k)
       list.SetText(r.row, kColCreated + static_cast<int>(k), TimeText(r.oldTimes[k], " "));
   return result;
@@ -165,14 +130,11 @@ ChangeResult revertTimes(FileList& list, const UndoRecord& r, const std::string&
 // Tags.
 
 ChangeResult performTags(const std::string& path, const Action& action, UndoRecord& record) {
-  std::optional<FailureReason> reason;
-  ChangeResult result =
-      changeInPlace(path, [&] { return writeTags(path, action.newTags, action.tagVersion, &reason); });
-  if (!result.ok && reason) result.reason = *reason;
+  ChangeResult result = changeInPlace(path, [&] { return writeTags(path, action.newTags, action.tagVersion); });
   // Rewriting a tag may put a new copy of the file in place: undo must know that one.
-  if (result.ok) record.identity = platform::ReadIdentity(path);
+  if (result.ok()) record.identity = platform::ReadIdentity(path);
   if (action.oldTagsGiven) record.oldTags = {action.oldTags, TagFields{}};
-  if (!result.ok && action.oldTagsGiven) {
+  if (!result.ok() && action.oldTagsGiven) {
     const auto now = platform::ReadIdentity(path);
     bool changed = false;
     if (action.tagVersion == 1) {
@@ -187,7 +149,7 @@ ChangeResult performTags(const std::string& path, const Action& action, UndoReco
     if (now.valid && changed) {
       record.identity = now;
       result.partial = true;
-      result.reason = FailureReason::Other;
+      result.status = platform::Failure{platform::Reason::Other, result.status.failure().message};
     }
   }
   return result;
@@ -195,7 +157,7 @@ ChangeResult performTags(const std::string& path, const Action& action, UndoReco
 
 ChangeResult revertTags(const UndoRecord& r, const std::string& path, int tagVersion) {
   if (!sameFile(r, path)) return skippedResult();
-  if (r.oldTags.empty()) return ChangeResult{};
+  if (r.oldTags.empty()) return ChangeResult{platform::Reason::Other};
   return changeInPlace(path, [&] { return writeTags(path, r.oldTags.front(), tagVersion); });
 }
 
@@ -216,12 +178,13 @@ ChangeResult PerformChange(const Entry& entry, const Action& action, const std::
     case ChangeKind::Times: return performTimes(path, action, record);
     case ChangeKind::Tags: return performTags(path, action, record);
   }
-  return {};
+  return {platform::Reason::Other};
 }
 
 void ShowOnDisk(FileList& list, int row, const Entry& entry, const Action& action) {
   if (action.kind == ChangeKind::Attributes)
-    list.SetText(row, kColAttributes, AttributeText(platform::ReadAttributes(entry.Path())));
+    list.SetText(row, kColAttributes,
+                 AttributeText(platform::ReadAttributes(entry.Path()).value_or(platform::kAttrInvalid)));
 }
 
 void ShowChange(FileList& list, int row, const Action& action, const std::string& newName, bool renamed) {
@@ -247,7 +210,7 @@ ChangeResult RevertChange(FileList& list, const UndoRecord& record, int tagVersi
   // A record never reaches beyond its folder.
   if (!staysInFolder(record.oldName) || !staysInFolder(record.newName)) {
     ChangeResult refused;
-    refused.reason = FailureReason::UnsafeName;
+    refused.status = platform::Reason::UnsafeName;
     return refused;
   }
   switch (record.kind) {
@@ -256,7 +219,7 @@ ChangeResult RevertChange(FileList& list, const UndoRecord& record, int tagVersi
     case ChangeKind::Times: return revertTimes(list, record, path);
     case ChangeKind::Tags: return revertTags(record, path, tagVersion);
   }
-  return {};
+  return {platform::Reason::Other};
 }
 
 }  // namespace corvanel

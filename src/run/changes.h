@@ -12,11 +12,11 @@
 namespace corvanel {
 
 struct ChangeResult {
-  bool ok = false;
+  platform::Status status;  // a failure says why the change was not made
   bool skipped = false;  // revert only: the file is no longer the one the run changed
   bool notMade = false;  // revert only: the file shows the change was never made
   bool partial = false;  // perform only: failed, but part of the change is on disk
-  FailureReason reason = FailureReason::Other;  // when not ok
+  bool ok() const { return status.ok(); }
 };
 
 // Makes the action's change to the entry's file; `newName` is the name a rename gives

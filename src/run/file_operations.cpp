@@ -89,18 +89,18 @@ FileOperationResult RunFileOperation(Workspace& ws, FileOperation op, const std:
     bool ok = false;
     switch (op) {
       case FileOperation::Move:
-        ok = !IsUnsafeName(s.name) && platform::MoveEntry(path, target + s.name) == platform::TreeError::None;
+        ok = !IsUnsafeName(s.name) && platform::MoveEntry(path, target + s.name).ok();
         if (ok) ws.list.SetText(s.row, kColFolder, target);
         break;
       case FileOperation::Copy:
-        ok = !IsUnsafeName(s.name) && platform::CopyEntry(path, target + s.name) == platform::TreeError::None;
+        ok = !IsUnsafeName(s.name) && platform::CopyEntry(path, target + s.name).ok();
         break;
       case FileOperation::Delete:
-        ok = !IsUnsafeName(s.name) && platform::RemoveEntry(path) == platform::TreeError::None;
+        ok = !IsUnsafeName(s.name) && platform::RemoveEntry(path).ok();
         if (ok) removed.push_back(s.row);
         break;
       case FileOperation::Shortcut:
-        ok = platform::CreateSymbolicLink(ShortcutPath(target, s.name), path) == platform::TreeError::None;
+        ok = platform::CreateSymbolicLink(ShortcutPath(target, s.name), path).ok();
         break;
       case FileOperation::Open:
         desktop.Open(path);

@@ -126,23 +126,15 @@ std::optional<std::string> DefaultJournalPath() {
   return base + "/corvanel/journal";
 }
 
-std::optional<Journal> ReadJournal(const std::string& nativePath, JournalReadError* error) {
-  JournalReadError ignored;
-  JournalReadError& why = error ? *error : ignored;
-  platform::NativeReadError readError{};
-  const auto content = platform::ReadNativeFile(nativePath, kMaxJournalBytes, &readError);
+platform::Result<Journal> ReadJournal(const std::string& nativePath) {
+  using platform::Reason;
+  const auto content = platform::ReadNativeFile(nativePath, kMaxJournalBytes);
   if (!content) {
-    why = readError == platform::NativeReadError::NotRegular ? JournalReadError::NotRegular
-          : readError == platform::NativeReadError::TooLarge ? JournalReadError::TooLarge
-                                                             : JournalReadError::Missing;
-    return std::nullopt;
+    const Reason why = content.reason();
+    return why == Reason::NotRegular || why == Reason::TooLarge ? why : Reason::Missing;
   }
   const std::string_view text(*content);
-  if (text.substr(0, kHeader.size()) != kHeader) {
-    why = text.empty() ? JournalReadError::Missing : JournalReadError::NotAJournal;
-    return std::nullopt;
-  }
-  why = JournalReadError::None;
+  if (text.substr(0, kHeader.size()) != kHeader) return text.empty() ? Reason::Missing : Reason::Malformed;
   Journal journal;
   std::vector<bool> failed;
   std::string folder;
@@ -239,14 +231,19 @@ void JournalWriter::hex(const std::string& text) {
   }
 }
 
-bool JournalWriter::Start(const std::string& nativePath) {
+platform::Status JournalWriter::Start(const std::string& nativePath) {
   buffer_.clear();
-  error_.clear();
+  failed_ = {};
   haveFolder_ = false;
   count_ = 0;
-  file_ = platform::AppendFile::Create(nativePath, kHeader, error_, watch_);
-  if (!file_ && error_.empty()) error_ = "无法创建撤销记录: " + nativePath;
-  return file_ != nullptr;
+  file_.reset();
+  auto created = platform::AppendFile::Create(nativePath, kHeader, watch_);
+  if (!created) {
+    failed_ = created.failure();
+    return failed_;
+  }
+  file_ = std::move(*created);
+  return {};
 }
 
 std::uint32_t JournalWriter::Add(const Entry& entry, const Action& action, const std::string& newName) {
@@ -321,30 +318,36 @@ void JournalWriter::MarkIdentity(std::uint32_t index, const platform::FileIdenti
   buffer_ += '\n';
 }
 
-bool JournalWriter::Flush() {
-  if (!file_ || Failed()) return false;
-  if (buffer_.empty()) return true;
-  const bool ok = file_->Append(buffer_, error_) && file_->Sync(error_);
+platform::Status JournalWriter::Flush() {
+  if (!failed_) return failed_;
+  if (!file_) return platform::Reason::Other;
+  if (buffer_.empty()) return {};
+  platform::Status written = file_->Append(buffer_);
+  if (written) written = file_->Sync();
   buffer_.clear();
-  if (!ok && error_.empty()) error_ = "无法写入撤销记录";
-  return ok;
+  if (!written) failed_ = written;
+  return written;
 }
 
-bool JournalWriter::Finish(std::int32_t processedCount) {
-  if (!file_ || Failed()) return false;
+platform::Status JournalWriter::Finish(std::int32_t processedCount) {
+  if (!failed_) return failed_;
+  if (!file_) return platform::Reason::Other;
   buffer_ += "end ";
   signedNumber(processedCount);
   buffer_ += '\n';
-  const bool ok = Flush();
+  platform::Status written = Flush();
   file_.reset();
-  return ok;
+  return written;
 }
 
-bool MarkUndoStarted(const std::string& nativePath, std::string& error) {
-  auto file = platform::AppendFile::OpenExisting(nativePath, error);
-  return file && file->Append("undo\n", error) && file->Sync(error);
+platform::Status MarkUndoStarted(const std::string& nativePath) {
+  auto file = platform::AppendFile::OpenExisting(nativePath);
+  if (!file) return file.status();
+  platform::Status written = (*file)->Append("undo\n");
+  if (written) written = (*file)->Sync();
+  return written;
 }
 
-bool ClearJournal(const std::string& nativePath) { return platform::RemoveNativeFile(nativePath); }
+platform::Status ClearJournal(const std::string& nativePath) { return platform::RemoveNativeFile(nativePath); }
 
 }  // namespace corvanel

@@ -40,12 +40,12 @@ struct Journal {
 // temporary folder is never used).
 std::optional<std::string> DefaultJournalPath();
 
-enum class JournalReadError { None, Missing, NotRegular, TooLarge, NotAJournal };
 // Journals larger than this are refused unread.
 constexpr std::size_t kMaxJournalBytes = std::size_t{1} << 30;
 
-// The journal at `nativePath`; no value, with the reason, when there is none to read.
-std::optional<Journal> ReadJournal(const std::string& nativePath, JournalReadError* error = nullptr);
+// The journal at `nativePath`. Fails as Missing when there is none to read (an empty file
+// included), NotRegular, TooLarge, or Malformed when the file is no journal.
+platform::Result<Journal> ReadJournal(const std::string& nativePath);
 
 // Writes a run's journal ahead of its changes. Records are collected in one reused buffer
 // and handed to the kernel by Flush, one write and one fsync per batch.
@@ -56,19 +56,17 @@ class JournalWriter {
 
   // Replaces the journal at `nativePath` with a new one holding the header only. On
   // failure the old journal is gone too.
-  bool Start(const std::string& nativePath);
+  platform::Status Start(const std::string& nativePath);
   // Collects the record of a change about to be made; returns its index.
   std::uint32_t Add(const Entry& entry, const Action& action, const std::string& newName);
   // After the change: it failed without changing anything / the file has a new identity.
   void MarkFailed(std::uint32_t index);
   void MarkIdentity(std::uint32_t index, const platform::FileIdentity& identity);
-  // Hands what was collected to the kernel and makes it durable.
-  bool Flush();
+  // Hands what was collected to the kernel and makes it durable. Once a write has failed,
+  // every later call fails the same way.
+  platform::Status Flush();
   // Adds the completion mark and flushes.
-  bool Finish(std::int32_t processedCount);
-
-  bool Failed() const { return !error_.empty(); }
-  const std::string& Error() const { return error_; }
+  platform::Status Finish(std::int32_t processedCount);
 
  private:
   void number(std::uint64_t value);
@@ -78,15 +76,15 @@ class JournalWriter {
   platform::DurableWatch* watch_ = nullptr;
   std::unique_ptr<platform::AppendFile> file_;
   std::string buffer_;
-  std::string error_;
+  platform::Status failed_;  // the first failure of a write
   std::string lastFolder_;
   bool haveFolder_ = false;
   std::uint32_t count_ = 0;
 };
 
 // Notes in the journal that its undo has begun, so that a resumed undo knows it.
-bool MarkUndoStarted(const std::string& nativePath, std::string& error);
-// Empties the journal after its undo; false when it could not be removed.
-bool ClearJournal(const std::string& nativePath);
+platform::Status MarkUndoStarted(const std::string& nativePath);
+// Empties the journal after its undo; fails when it could not be removed.
+platform::Status ClearJournal(const std::string& nativePath);
 
 }  // namespace corvanel

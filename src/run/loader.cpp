@@ -218,7 +218,8 @@ void LoadPaths(Workspace& ws, const std::vector<std::string>& paths, bool fromDr
                       e.times[k] = FileTimeToMilliseconds(platform::ToUnixSeconds(pf.times[k]),
                                                           static_cast<std::uint32_t>(pf.times[k].milliseconds) * 1000000u);
                 } else {
-                  e.attributes = platform::ReadAttributes(path) & platform::kAttrDirectory;
+                  e.attributes = platform::ReadAttributes(path).value_or(platform::kAttrInvalid) &
+                                 platform::kAttrDirectory;
                 }
                 facts = fileFacts(e);
               });
@@ -262,8 +263,8 @@ void AcceptDroppedPath(Workspace& ws, PendingDrop& pending, const FilterSettings
                        const std::string& folder, const std::string& name, int, int count, bool readFacts) {
   ++pending.received;
   const std::string path = folder + name;
-  const std::uint32_t attributes = platform::ReadAttributes(path);
-  const bool isFolder = attributes != platform::kAttrInvalid && (attributes & platform::kAttrDirectory);
+  const auto attributes = platform::ReadAttributes(path);
+  const bool isFolder = attributes && (*attributes & platform::kAttrDirectory);
   if (!(filter.ignoreTopFolder && isFolder)) pending.paths.push_back(path);
   if (filter.recurse && isFolder) {
     ws.control.SetState(RunState::Running);

@@ -87,16 +87,16 @@ bool applyToFile(Workspace& ws, const Entry& entry, const Action& action, Journa
     UndoRecord record;
     record.row = ws.control.CurrentRow() - 1;
     const ChangeResult change = PerformChange(entry, action, newName, record);
-    succeeded = change.ok;
+    succeeded = change.ok();
     partial = change.partial;
     if (journal && journalIndex != kNoRecord) {
-      if (!change.ok && !change.partial) {
+      if (!change.ok() && !change.partial) {
         journal->MarkFailed(journalIndex);
       } else if (record.identity != entry.identity) {
         // A rewritten file (a tag write) has a new identity: the journal holds it before
         // anything else is changed, or undo could not find the file after a crash.
         journal->MarkIdentity(journalIndex, record.identity);
-        journalWritten = journal->Flush();
+        journalWritten = journal->Flush().ok();
       }
     }
     // A change applied in part stays recorded, so that undo can put back what was done.
@@ -105,7 +105,7 @@ bool applyToFile(Workspace& ws, const Entry& entry, const Action& action, Journa
       ++run.failureCount;
       run.failureList += "\r\n";
       run.failureList += entry.oldName;
-      run.failureReasons.push_back(change.reason);
+      run.failureReasons.push_back(change.status.reason());
     }
   }
   if (succeeded || !rename) ShowChange(ws.list, ws.control.CurrentRow() - 1, action, newName, rename);

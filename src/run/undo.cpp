@@ -43,10 +43,10 @@ UndoResult UndoLastRun(Workspace& ws, int tagVersion, bool resumed) {
       continue;
     }
     if (change.skipped) ++result.skipped;
-    else if (!change.ok) ++result.failed;
-    if (!change.ok) {
+    else if (!change.ok()) ++result.failed;
+    if (!change.ok()) {
       result.failures.push_back(r.oldName);
-      result.failureReasons.push_back(change.reason);
+      result.failureReasons.push_back(change.status.reason());
     }
   }
   AutoSizeColumns(ws.list);

@@ -16,7 +16,7 @@ struct UndoResult {
   int failed = 0;     // records whose action failed
   std::vector<int> notMade;  // rows of records whose change had never been made
   std::vector<std::string> failures;  // old names of skipped and failed records (GBK)
-  std::vector<FailureReason> failureReasons;  // why, one per failure in the same order
+  std::vector<platform::Reason> failureReasons;  // why, one per failure in the same order
   std::string summary;
 };
 

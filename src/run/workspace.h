@@ -23,7 +23,7 @@ struct RenameRun {
   std::int32_t processedCount = 0;
   std::int32_t failureCount = 0;
   std::string failureList;  // "\r\n" + old name per failure (GBK)
-  std::vector<FailureReason> failureReasons;  // why, one per failure in the same order
+  std::vector<platform::Reason> failureReasons;  // why, one per failure in the same order
   bool accepted = false;
 };
 

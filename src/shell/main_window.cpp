@@ -211,7 +211,7 @@ void MainWindow::buildClientArea() {
     const std::string folder = ws_->list.Text(row, kColFolder);
     const std::string old = ws_->list.Text(row, kColName);
     if (IsUnsafeName(name)) return false;
-    if (platform::RenameNoReplace(folder + old, folder + name) != platform::RenameError::None) return false;
+    if (!platform::RenameNoReplace(folder + old, folder + name)) return false;
     return ws_->list.SetText(row, kColName, name);
   });
   list_->setModel(model_);
@@ -553,7 +553,7 @@ void MainWindow::RunStartup(const std::string& nativeStartPath) {
 
   // 11. The start path's folder.
   if (startPath.empty()) return;
-  const std::uint32_t attributes = platform::ReadAttributes(startPath);
+  const std::uint32_t attributes = platform::ReadAttributes(startPath).value_or(platform::kAttrInvalid);
   if (!(attributes & platform::kAttrDirectory)) {
     // A file: its folder. A relative path that is no folder gives nothing.
     if (startPath.front() != '/') return;

@@ -75,7 +75,7 @@ void runPreview(PreviewResult& r) {
     ReadId3v2(path, tags.id3v2);
     r.summary = MergeTagSummary(tags, " ", r.lyrics);
   } else {
-    r.size = std::max<std::int64_t>(0, platform::FileSize(path));
+    r.size = std::max<std::int64_t>(0, platform::FileSize(path).value_or(0));
   }
   if (PreviewSets::IsImage(r.ext) && r.image) {
     // Only a regular file: a named pipe would hold the worker forever.
@@ -235,7 +235,7 @@ void MainWindow::ExportLyrics() {
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) chosen = dialog.selectedFiles().front();
   }
   if (chosen.isEmpty()) return;
-  const bool ok = platform::ReplaceNativeFile(chosen.toStdString(), lastLyrics_);
+  const bool ok = platform::ReplaceNativeFile(chosen.toStdString(), lastLyrics_).ok();
   const PreviewBalloon b = LyricsSavedBalloon(ok);
   center_->TrayBalloon(b.title, b.text, static_cast<int>(BalloonIcon::Information));
 }

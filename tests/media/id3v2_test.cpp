@@ -1,6 +1,7 @@
 #include "media/id3v2.h"
 
 #include "platform/file_system.h"
+#include "support/outcome.h"
 #include "support/temp_dir.h"
 #include "tag_bytes.h"
 
@@ -302,7 +303,7 @@ TEST_F(Id3v2File, WriteFailingPartWayLeavesTheOriginalWhole) {
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
   Id3v2Fields f;
   f.title = "new title";
-  const bool written = WriteId3v2(gbkPath("a.mp3"), f);
+  const bool written = WriteId3v2(gbkPath("a.mp3"), f).ok();
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous);
   EXPECT_FALSE(written);
@@ -375,9 +376,7 @@ TEST_F(Id3v2File, OwnerGroupModeAndExtendedAttributesCarryOver) {
   ASSERT_EQ(::stat(native.c_str(), &before), 0);
   Id3v2Fields f;
   f.title = "abc";
-  platform::ReplaceError error{};
-  ASSERT_TRUE(WriteId3v2(gbkPath("a.mp3"), f, &error));
-  EXPECT_EQ(error, platform::ReplaceError::None);
+  ASSERT_EQ(test::Outcome(WriteId3v2(gbkPath("a.mp3"), f)), test::kSucceeded);
   struct stat after {};
   ASSERT_EQ(::stat(native.c_str(), &after), 0);
   EXPECT_NE(after.st_ino, before.st_ino);  // a new copy took the name
@@ -409,9 +408,8 @@ TEST_F(Id3v2File, OwnerThatCannotBeKeptFailsForPermission) {
     if (::setgid(12345) != 0 || ::setuid(12345) != 0) ::_exit(10);
     Id3v2Fields f;
     f.title = "abc";
-    platform::ReplaceError error{};
-    const bool written = WriteId3v2(gbkPath("a.mp3"), f, &error);
-    ::_exit(written ? 11 : error == platform::ReplaceError::Permission ? 0 : 12);
+    const platform::Status written = WriteId3v2(gbkPath("a.mp3"), f);
+    ::_exit(written ? 11 : written.reason() == platform::Reason::Permission ? 0 : 12);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -431,9 +429,7 @@ TEST_F(Id3v2File, HardLinkedFileIsRefused) {
   fs::create_hard_link(fs::path(dir.path()) / "a.mp3", fs::path(dir.path()) / "b.mp3");
   Id3v2Fields f;
   f.title = "abc";
-  platform::ReplaceError error{};
-  EXPECT_FALSE(WriteId3v2(gbkPath("a.mp3"), f, &error));
-  EXPECT_EQ(error, platform::ReplaceError::HardLinked);
+  EXPECT_EQ(test::Outcome(WriteId3v2(gbkPath("a.mp3"), f)), platform::Reason::HardLinked);
   EXPECT_EQ(dir.read("a.mp3"), test::Audio(100));
 #ifndef _WIN32  // the C run-time's stat counts one link on Windows, whatever the file has
   EXPECT_EQ(fs::hard_link_count(fs::path(dir.path()) / "a.mp3"), 2u);
@@ -465,7 +461,7 @@ TEST_F(Id3v2File, CopyIsDurableBeforeItTakesThePlace) {
       if (name != "a.mp3") contents.push_back(dir.read(name));
     seen.push_back(contents);
   });
-  ASSERT_TRUE(WriteId3v2(gbkPath("a.mp3"), f, nullptr, &watch));
+  ASSERT_TRUE(WriteId3v2(gbkPath("a.mp3"), f, &watch));
   EXPECT_EQ(seen, (std::vector<std::vector<std::string>>{{test::Audio(100), kThreeByteTitleTag + test::Audio(100)}}));
   EXPECT_EQ(dir.read("a.mp3"), kThreeByteTitleTag + test::Audio(100));
 
@@ -474,9 +470,7 @@ TEST_F(Id3v2File, CopyIsDurableBeforeItTakesThePlace) {
   } failing;
   Id3v2Fields g;
   g.title = "xyz";
-  platform::ReplaceError error{};
-  EXPECT_FALSE(WriteId3v2(gbkPath("a.mp3"), g, &error, &failing));
-  EXPECT_EQ(error, platform::ReplaceError::Other);
+  EXPECT_EQ(test::Outcome(WriteId3v2(gbkPath("a.mp3"), g, &failing)), platform::Reason::Other);
   EXPECT_EQ(dir.read("a.mp3"), kThreeByteTitleTag + test::Audio(100));
   EXPECT_EQ(dir.list(), std::vector<std::string>{"a.mp3"});
 }
@@ -491,10 +485,8 @@ TEST_F(Id3v2File, NameTakenByAnotherFileDuringTheCopyFails) {
   });
   Id3v2Fields f;
   f.title = "abc";
-  platform::ReplaceError error{};
-  const bool written = WriteId3v2(gbkPath("a.mp3"), f, &error, &watch);
-  EXPECT_FALSE(written);
-  EXPECT_EQ(error, platform::ReplaceError::Missing);
+  const platform::Status written = WriteId3v2(gbkPath("a.mp3"), f, &watch);
+  EXPECT_EQ(test::Outcome(written), platform::Reason::Missing);
   EXPECT_EQ(dir.read("a.mp3"), "another file");
   EXPECT_EQ(dir.read("moved.mp3"), test::Audio(100));
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"a.mp3", "moved.mp3"}));
@@ -514,7 +506,7 @@ TEST_F(Id3v2File, CopyLeftByAKilledRewriteIsRemovedByTheNext) {
   if (child == 0) {
     // Ends at once while the copy is made, as a killed run would.
     CopyWatch watch([] { ::_exit(0); });
-    WriteId3v2(gbkPath("a.mp3"), f, nullptr, &watch);
+    WriteId3v2(gbkPath("a.mp3"), f, &watch);
     ::_exit(1);
   }
   int status = 0;

@@ -236,7 +236,9 @@ TEST_F(MediaCli, UnknownListItemIsAUsageError) {
 
 // --- the enhanced page ---
 
-std::uint32_t Attributes(const std::string& gbkPath) { return platform::ReadAttributes(gbkPath); }
+std::uint32_t Attributes(const std::string& gbkPath) {
+  return platform::ReadAttributes(gbkPath).value_or(platform::kAttrInvalid);
+}
 
 TEST_F(MediaCli, ArchiveAndReadOnlyGive33ThenUndo) {
   dir.write("a.txt", "x");
@@ -268,16 +270,20 @@ TEST_F(MediaCli, NothingTickedIsRefused) {
 }
 
 platform::FileTimeValue ModifiedTime(const std::string& gbkPath) {
-  platform::FileTimes times{};
-  EXPECT_TRUE(platform::ReadFileTimes(gbkPath, times));
-  return times[2];
+  const auto times = platform::ReadFileTimes(gbkPath);
+  EXPECT_TRUE(times);
+  return times ? (*times)[2] : platform::FileTimeValue{};
 }
 
 TEST_F(MediaCli, ModificationDateAndHourKeepMinuteSecondMillisecond) {
   dir.write("a.txt", "x");
   // 2021-07-08 13:24:35.678 UTC
   platform::FileTimes times{};
-  ASSERT_TRUE(platform::ReadFileTimes(gbk("a.txt"), times));
+  {
+    const auto read = platform::ReadFileTimes(gbk("a.txt"));
+    ASSERT_TRUE(read);
+    times = *read;
+  }
   times[2] = platform::FromUnix(1625750675, 678000000);
   ASSERT_TRUE(platform::SetFileTimes(gbk("a.txt"), {times.begin(), times.end()}));
   const auto accessedBefore = times[1];
@@ -294,7 +300,11 @@ TEST_F(MediaCli, ModificationDateAndHourKeepMinuteSecondMillisecond) {
   EXPECT_EQ(m.second, 35);
   EXPECT_EQ(m.milliseconds, 678);
   platform::FileTimes after{};
-  ASSERT_TRUE(platform::ReadFileTimes(gbk("a.txt"), after));
+  {
+    const auto read = platform::ReadFileTimes(gbk("a.txt"));
+    ASSERT_TRUE(read);
+    after = *read;
+  }
   EXPECT_EQ(after[1], accessedBefore);
 
   r = Undo();
@@ -305,7 +315,11 @@ TEST_F(MediaCli, ModificationDateAndHourKeepMinuteSecondMillisecond) {
 TEST_F(MediaCli, KeepDateWithEmptyPartsWritesTheTimeBackUnchanged) {
   dir.write("a.txt", "x");
   platform::FileTimes before{};
-  ASSERT_TRUE(platform::ReadFileTimes(gbk("a.txt"), before));
+  {
+    const auto read = platform::ReadFileTimes(gbk("a.txt"));
+    ASSERT_TRUE(read);
+    before = *read;
+  }
   const auto r = Run("preview", "增强", {"选择框修改修改时间=1", "选择框修改时间_不改日期=1"}, {"a.txt"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ModifiedTime(gbk("a.txt")), before[2]);

@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 #include "platform/native_file.h"
 
+#include "support/outcome.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@
 
 using namespace corvanel::platform;
 using corvanel::test::G;
+using corvanel::test::kSucceeded;
+using corvanel::test::Outcome;
 using corvanel::test::TempDir;
 
 namespace {
@@ -37,12 +40,12 @@ TEST(FileSystem, RenameNeverReplacesAnExistingFile) {
   dir.write("a.txt", "first");
   dir.write("b.txt", "second");
   const std::string d = dir.gbkFolder();
-  EXPECT_EQ(RenameNoReplace(d + "a.txt", d + "b.txt"), RenameError::TargetExists);
+  EXPECT_EQ(Outcome(RenameNoReplace(d + "a.txt", d + "b.txt")), Reason::Exists);
   EXPECT_EQ(dir.read("a.txt"), "first");
   EXPECT_EQ(dir.read("b.txt"), "second");
-  EXPECT_EQ(RenameNoReplace(d + "a.txt", d + G("新.txt")), RenameError::None);
+  EXPECT_EQ(Outcome(RenameNoReplace(d + "a.txt", d + G("新.txt"))), kSucceeded);
   EXPECT_EQ(dir.read("新.txt"), "first");
-  EXPECT_EQ(RenameNoReplace(d + "gone.txt", d + "x.txt"), RenameError::SourceMissing);
+  EXPECT_EQ(Outcome(RenameNoReplace(d + "gone.txt", d + "x.txt")), Reason::Missing);
 }
 
 TEST(FileSystem, AttributeWords) {
@@ -60,7 +63,7 @@ TEST(FileSystem, AttributeWords) {
   EXPECT_EQ(ReadAttributes(d + ".hidden"), kAttrHidden);
   EXPECT_EQ(ReadAttributes(d + "folder"), kAttrDirectory);
   EXPECT_EQ(ReadAttributes(d + "ro.txt"), kAttrReadOnly);
-  EXPECT_EQ(ReadAttributes(d + "missing"), kAttrInvalid);
+  EXPECT_EQ(Outcome(ReadAttributes(d + "missing")), Reason::Missing);
 
   EXPECT_TRUE(SetAttributes(d + "ro.txt", kAttrNormal));
   EXPECT_EQ(ReadAttributes(d + "ro.txt"), kAttrNormal);
@@ -104,14 +107,13 @@ TEST(FileSystem, TimesNeedAFileThatOpensForReadingAndWriting) {
   dir.mkdir("folder");
   const std::string ro = dir.write("ro.txt");
   ::chmod(ro.c_str(), 0444);
-  FileTimes times;
-  EXPECT_TRUE(ReadFileTimes(d + "f.txt", times));
-  EXPECT_GT(times[2].year, 2000);
-  EXPECT_FALSE(ReadFileTimes(d + "folder", times));
-  EXPECT_TRUE(times[2].isZero());
-  EXPECT_FALSE(ReadFileTimes(d + "ro.txt", times));
-  EXPECT_TRUE(times[0].isZero() && times[1].isZero() && times[2].isZero());
+  const auto times = ReadFileTimes(d + "f.txt");
+  ASSERT_TRUE(times);
+  EXPECT_GT((*times)[2].year, 2000);
+  EXPECT_FALSE(ReadFileTimes(d + "folder"));
+  EXPECT_FALSE(ReadFileTimes(d + "ro.txt"));
   EXPECT_FALSE(SetFileTimes(d + "ro.txt", {}));
+  EXPECT_EQ(Outcome(ReadFileTimes(d + "missing")), Reason::Missing);
 #endif
 }
 
@@ -119,38 +121,38 @@ TEST(FileSystem, SetFileTimesWritesAccessAndModificationAndKeepsInvalidOnes) {
   TempDir dir;
   const std::string path = dir.gbkFolder() + "f.txt";
   dir.write("f.txt");
-  FileTimes before;
-  ASSERT_TRUE(ReadFileTimes(path, before));
+  const auto readBefore = ReadFileTimes(path);
+  ASSERT_TRUE(readBefore);
+  const FileTimes before = *readBefore;
   FileTimeValue t{2010, 5, 0, 12, 14, 30, 5, 123};
   // Creation left invalid (zero): unchanged; access invalid (hour 24): unchanged.
   FileTimeValue badHour = t;
   badHour.hour = 24;
   ASSERT_TRUE(SetFileTimes(path, {FileTimeValue{}, badHour, t}));
-  FileTimes after;
-  ASSERT_TRUE(ReadFileTimes(path, after));
+  const auto readAfter = ReadFileTimes(path);
+  ASSERT_TRUE(readAfter);
+  const FileTimes after = *readAfter;
   EXPECT_EQ(after[1], before[1]);
   EXPECT_EQ(after[2].year, 2010);
   EXPECT_EQ(after[2].milliseconds, 123);
   EXPECT_EQ(after[2].dayOfWeek, 3);  // 2010-05-12 was a Wednesday
   // Written back as read, nothing changes.
   ASSERT_TRUE(SetFileTimes(path, {after[0], after[1], after[2]}));
-  FileTimes again;
-  ASSERT_TRUE(ReadFileTimes(path, again));
-  EXPECT_EQ(again, after);
+  EXPECT_EQ(ReadFileTimes(path), after);
 #ifdef _WIN32
   // The creation time is set like the others.
   if (corvanel::test::RunningUnderWine()) GTEST_SKIP() << "Wine does not set creation times";
   ASSERT_TRUE(SetFileTimes(path, {t, after[1], after[2]}));
-  ASSERT_TRUE(ReadFileTimes(path, again));
-  EXPECT_EQ(again[0], t);
+  const auto again = ReadFileTimes(path);
+  ASSERT_TRUE(again);
+  EXPECT_EQ((*again)[0], t);
 #else
   // The birth time cannot be set: asking for another one is a failure, not a silent success.
   // Nothing else is changed by such a request either.
   FileTimeValue birth = after[0].isZero() ? t : after[0];
   birth.year += 1;
-  EXPECT_FALSE(SetFileTimes(path, {birth, after[1], FileTimeValue{2001, 2, 5, 2, 3, 4, 5, 6}}));
-  ASSERT_TRUE(ReadFileTimes(path, again));
-  EXPECT_EQ(again, after);
+  EXPECT_EQ(Outcome(SetFileTimes(path, {birth, after[1], FileTimeValue{2001, 2, 5, 2, 3, 4, 5, 6}})), Reason::Other);
+  EXPECT_EQ(ReadFileTimes(path), after);
   if (!after[0].isZero()) {
     EXPECT_FALSE(SetFileTimes(path, {t, after[1], after[2]}));
   }
@@ -200,18 +202,20 @@ TEST(FileSystem, FarFutureTimesAreStoredExactlyOrRefused) {
   dir.write("f.txt");
   for (const FileTimeValue wanted : {FileTimeValue{2300, 1, 1, 1, 0, 0, 0, 0}, FileTimeValue{9999, 12, 5, 31, 12, 0, 0, 0},
                                      FileTimeValue{30827, 12, 5, 31, 23, 59, 59, 999}}) {
-    FileTimes before;
-    ASSERT_TRUE(ReadFileTimes(path, before));
-    const bool set = SetFileTimes(path, {FileTimeValue{}, before[1], wanted});
-    FileTimes after;
-    ASSERT_TRUE(ReadFileTimes(path, after));
+    const auto readBefore = ReadFileTimes(path);
+    ASSERT_TRUE(readBefore);
+    const FileTimes before = *readBefore;
+    const bool set = SetFileTimes(path, {FileTimeValue{}, before[1], wanted}).ok();
+    const auto readAfter = ReadFileTimes(path);
+    ASSERT_TRUE(readAfter);
+    const FileTimes after = *readAfter;
     EXPECT_EQ(after[2], set ? wanted : before[2]) << wanted.year;
     EXPECT_EQ(after[1], before[1]) << wanted.year;
   }
   // 2300 fits every file system here (ext4 and tmpfs store up to 2446 at least).
-  FileTimes now;
-  ASSERT_TRUE(ReadFileTimes(path, now));
-  EXPECT_TRUE(SetFileTimes(path, {FileTimeValue{}, now[1], FileTimeValue{2300, 1, 1, 1, 0, 0, 0, 0}}));
+  const auto now = ReadFileTimes(path);
+  ASSERT_TRUE(now);
+  EXPECT_TRUE(SetFileTimes(path, {FileTimeValue{}, (*now)[1], FileTimeValue{2300, 1, 1, 1, 0, 0, 0, 0}}));
 }
 
 // A folder moved away and replaced by another under its name while the thread works in it:
@@ -231,9 +235,9 @@ TEST(FileSystem, AFolderReplacedMidwayNeverGetsFilesMovedAcross) {
   dir.write("d/b.txt", "new b");
 
   // The rename acts in the folder first opened, or fails; it never moves across.
-  const RenameError first = RenameNoReplace(d + "a.txt", d + "c.txt");
+  const Status first = RenameNoReplace(d + "a.txt", d + "c.txt");
   EXPECT_EQ(dir.list("d"), (std::vector<std::string>{"a.txt", "b.txt"}));
-  if (first == RenameError::None) {
+  if (first) {
     EXPECT_EQ(dir.list("moved"), (std::vector<std::string>{"b.txt", "c.txt"}));
   } else {
     EXPECT_EQ(dir.list("moved"), (std::vector<std::string>{"a.txt", "b.txt"}));
@@ -241,14 +245,14 @@ TEST(FileSystem, AFolderReplacedMidwayNeverGetsFilesMovedAcross) {
   // Within a few hundred uses the change is seen: the entries fail, both folders untouched.
   for (int i = 0; i < 1000; ++i) (void)ReadIdentity(d + "b.txt");
   EXPECT_FALSE(ReadIdentity(d + "b.txt").valid);
-  EXPECT_EQ(ReadAttributes(d + "b.txt"), kAttrInvalid);
-  EXPECT_EQ(RenameNoReplace(d + "b.txt", d + "e.txt"), RenameError::SourceMissing);
+  EXPECT_EQ(Outcome(ReadAttributes(d + "b.txt")), Reason::Missing);
+  EXPECT_EQ(Outcome(RenameNoReplace(d + "b.txt", d + "e.txt")), Reason::Missing);
   EXPECT_EQ(dir.list("d"), (std::vector<std::string>{"a.txt", "b.txt"}));
   EXPECT_EQ(dir.read("d/b.txt"), "new b");
   EXPECT_EQ(dir.read("moved/b.txt"), "old b");
   // Turning to another folder and back starts afresh with the folder the path names now.
   EXPECT_TRUE(ReadIdentity(dir.gbkFolder() + "moved").valid);
-  EXPECT_EQ(RenameNoReplace(d + "b.txt", d + "e.txt"), RenameError::None);
+  EXPECT_EQ(Outcome(RenameNoReplace(d + "b.txt", d + "e.txt")), kSucceeded);
   EXPECT_EQ(dir.read("d/e.txt"), "new b");
 #endif
 }
@@ -285,21 +289,21 @@ TEST(FileSystem, NativeFileReadsOnlyBoundedRegularFiles) {
   struct Case {
     std::string path;
     std::size_t max;
-    NativeReadError error;
+    std::optional<Reason> error;
     std::optional<std::string> data;
   };
   const Case cases[] = {
-      {file, 10, NativeReadError::None, "0123456789"},
-      {file, 9, NativeReadError::TooLarge, std::nullopt},
-      {fifo, 100, NativeReadError::NotRegular, std::nullopt},
-      {"/dev/zero", 100, NativeReadError::NotRegular, std::nullopt},
-      {dir.path(), 100, NativeReadError::NotRegular, std::nullopt},
-      {dir.path() + "/missing", 100, NativeReadError::Unreadable, std::nullopt},
+      {file, 10, kSucceeded, "0123456789"},
+      {file, 9, Reason::TooLarge, std::nullopt},
+      {fifo, 100, Reason::NotRegular, std::nullopt},
+      {"/dev/zero", 100, Reason::NotRegular, std::nullopt},
+      {dir.path(), 100, Reason::NotRegular, std::nullopt},
+      {dir.path() + "/missing", 100, Reason::Missing, std::nullopt},
   };
   for (const auto& c : cases) {
-    NativeReadError error{};
-    EXPECT_EQ(ReadNativeFile(c.path, c.max, &error), c.data) << c.path;
-    EXPECT_EQ(error, c.error) << c.path;
+    const auto read = ReadNativeFile(c.path, c.max);
+    EXPECT_EQ(Outcome(read), c.error) << c.path;
+    EXPECT_EQ(read ? std::optional(*read) : std::nullopt, c.data) << c.path;
   }
 #endif
 }

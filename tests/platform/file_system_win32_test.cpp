@@ -2,6 +2,7 @@
 // for reading and writing, long paths and names outside GBK. Windows only.
 #include "platform/file_system.h"
 
+#include "support/outcome.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 
 using namespace corvanel::platform;
 using corvanel::test::G;
+using corvanel::test::kSucceeded;
+using corvanel::test::Outcome;
 using corvanel::test::TempDir;
 
 TEST(FileSystemWin32, AttributeWordsComeFromTheSystem) {
@@ -23,19 +26,18 @@ TEST(FileSystemWin32, AttributeWordsComeFromTheSystem) {
   dir.write("plain.txt");
   dir.mkdir("folder");
   EXPECT_EQ(ReadAttributes(d + "folder"), kAttrDirectory);
-  EXPECT_EQ(ReadAttributes(d + "missing"), kAttrInvalid);
+  EXPECT_EQ(Outcome(ReadAttributes(d + "missing")), Reason::Missing);
   ASSERT_TRUE(SetAttributes(d + "plain.txt", kAttrReadOnly | kAttrHidden | kAttrArchive));
   EXPECT_EQ(ReadAttributes(d + "plain.txt"), kAttrReadOnly | kAttrHidden | kAttrArchive);
   // A read-only file gives no times and takes none.
-  FileTimes times;
-  EXPECT_FALSE(ReadFileTimes(d + "plain.txt", times));
+  EXPECT_FALSE(ReadFileTimes(d + "plain.txt"));
   EXPECT_FALSE(SetFileTimes(d + "plain.txt", {}));
   EXPECT_FALSE(ReadPathFacts(d + "plain.txt").timesRead);
   ASSERT_TRUE(SetAttributes(d + "plain.txt", kAttrNormal));
   // Wine reads a file without stored attributes as archive.
   EXPECT_EQ(ReadAttributes(d + "plain.txt"), corvanel::test::RunningUnderWine() ? kAttrArchive : kAttrNormal);
-  EXPECT_TRUE(ReadFileTimes(d + "plain.txt", times));
-  EXPECT_FALSE(ReadFileTimes(d + "folder", times));
+  EXPECT_TRUE(ReadFileTimes(d + "plain.txt"));
+  EXPECT_FALSE(ReadFileTimes(d + "folder"));
 }
 
 TEST(FileSystemWin32, LongPathsAndNamesOutsideGbk) {
@@ -53,9 +55,9 @@ TEST(FileSystemWin32, LongPathsAndNamesOutsideGbk) {
   ASSERT_GT(folder.size(), 300u);
   const std::string outside = folder + G("𠀀淺水灣.txt");
   EXPECT_EQ(FileSize(outside), 3);
-  EXPECT_EQ(ReadWholeFile(outside), std::optional<std::string>("abc"));
-  EXPECT_EQ(RenameNoReplace(outside, folder + G("乗.txt")), RenameError::None);
-  EXPECT_EQ(ReadWholeFile(folder + G("乗.txt")), std::optional<std::string>("abc"));
+  EXPECT_EQ(ReadWholeFile(outside), std::string("abc"));
+  EXPECT_EQ(Outcome(RenameNoReplace(outside, folder + G("乗.txt"))), kSucceeded);
+  EXPECT_EQ(ReadWholeFile(folder + G("乗.txt")), std::string("abc"));
   const FileIdentity id = ReadIdentity(folder + G("乗.txt"));
   EXPECT_TRUE(id.valid);
   EXPECT_EQ(ReadEntryKind(folder + G("乗.txt")).identity, id);

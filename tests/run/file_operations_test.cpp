@@ -3,6 +3,7 @@
 #include "platform/file_tree.h"
 #include "filelist/row_order.h"
 #include "run/loader.h"
+#include "support/outcome.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -243,12 +244,12 @@ TEST(FileTree, DeletingAFolderNeverFollowsItsLinks) {
   dir.write("tree/sub/file.txt", "x");
   fs::create_directory_symlink(outside.path(), dir.path() + "/tree/sub/link");
   fs::create_symlink(outside.path() + "/keep.txt", dir.path() + "/tree/filelink");
-  EXPECT_EQ(platform::RemoveEntry(dir.gbkFolder() + "tree"), platform::TreeError::None);
+  EXPECT_EQ(test::Outcome(platform::RemoveEntry(dir.gbkFolder() + "tree")), test::kSucceeded);
   EXPECT_FALSE(dir.exists("tree"));
   EXPECT_EQ(outside.read("keep.txt"), "keep");
   // A link to a folder is removed as a link.
   fs::create_directory_symlink(outside.path(), dir.path() + "/dirlink");
-  EXPECT_EQ(platform::RemoveEntry(dir.gbkFolder() + "dirlink"), platform::TreeError::None);
+  EXPECT_EQ(test::Outcome(platform::RemoveEntry(dir.gbkFolder() + "dirlink")), test::kSucceeded);
   EXPECT_EQ(outside.list(), std::vector<std::string>{"keep.txt"});
 #endif
 }
@@ -261,14 +262,14 @@ TEST(FileTree, CopyingAFolderCopiesItsWholeTree) {
   dir.write("tree/a.txt", "a");
   dir.write("tree/sub/deep/b.txt", "b");
   fs::create_symlink("a.txt", dir.path() + "/tree/link");
-  EXPECT_EQ(platform::CopyEntry(dir.gbkFolder() + "tree", target.gbkFolder() + "tree"), platform::TreeError::None);
+  EXPECT_EQ(test::Outcome(platform::CopyEntry(dir.gbkFolder() + "tree", target.gbkFolder() + "tree")), test::kSucceeded);
   EXPECT_EQ(target.read("tree/a.txt"), "a");
   EXPECT_EQ(target.read("tree/sub/deep/b.txt"), "b");
   EXPECT_EQ(fs::read_symlink(target.path() + "/tree/link"), "a.txt");
   // Nothing at the target is replaced, not even by a part of the tree.
   target.write("tree2/a.txt", "other");
-  EXPECT_EQ(platform::CopyEntry(dir.gbkFolder() + "tree", target.gbkFolder() + "tree2"),
-            platform::TreeError::TargetExists);
+  EXPECT_EQ(test::Outcome(platform::CopyEntry(dir.gbkFolder() + "tree", target.gbkFolder() + "tree2")),
+            platform::Reason::Exists);
   EXPECT_EQ(target.list("tree2"), std::vector<std::string>{"a.txt"});
   EXPECT_EQ(target.read("tree2/a.txt"), "other");
 #endif
@@ -305,20 +306,20 @@ TEST(FileTree, AMoveToAFullFileSystemLeavesTheOriginalWhole) {
   for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7 + i / 251);
   dir.write("big.bin", content);
   dir.write("small.txt", "fits");
-  EXPECT_EQ(platform::MoveEntry(dir.gbkFolder() + "big.bin", mountPoint.gbkFolder() + "big.bin"),
-            platform::TreeError::NoSpace);
+  EXPECT_EQ(test::Outcome(platform::MoveEntry(dir.gbkFolder() + "big.bin", mountPoint.gbkFolder() + "big.bin")),
+            platform::Reason::NoSpace);
   EXPECT_EQ(dir.read("big.bin"), content);
   EXPECT_FALSE(mountPoint.exists("big.bin"));
   // A move that fits: copied, then the original is gone.
-  EXPECT_EQ(platform::MoveEntry(dir.gbkFolder() + "small.txt", mountPoint.gbkFolder() + "small.txt"),
-            platform::TreeError::None);
+  EXPECT_EQ(test::Outcome(platform::MoveEntry(dir.gbkFolder() + "small.txt", mountPoint.gbkFolder() + "small.txt")),
+            test::kSucceeded);
   EXPECT_EQ(mountPoint.read("small.txt"), "fits");
   EXPECT_FALSE(dir.exists("small.txt"));
   // A folder that does not fit: nothing of it stays at the target.
   dir.write("tree/one.txt", "1");
   dir.write("tree/two.bin", content);
-  EXPECT_EQ(platform::MoveEntry(dir.gbkFolder() + "tree", mountPoint.gbkFolder() + "tree"),
-            platform::TreeError::NoSpace);
+  EXPECT_EQ(test::Outcome(platform::MoveEntry(dir.gbkFolder() + "tree", mountPoint.gbkFolder() + "tree")),
+            platform::Reason::NoSpace);
   EXPECT_EQ(dir.read("tree/two.bin"), content);
   EXPECT_FALSE(mountPoint.exists("tree"));
 }

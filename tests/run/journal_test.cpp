@@ -477,7 +477,7 @@ TEST(WriteAheadJournal, AFailedSyncStopsTheRunBeforeItsBatch) {
   replace.source = ".txt";
   replace.target = ".dat";
   corvanel::ExecuteRun(f.ws, corvanel::RunMode::Rename, corvanel::kPageReplace, settings.get(), &journal);
-  EXPECT_TRUE(journal.Failed());
+  EXPECT_FALSE(journal.Finish(f.ws.run.processedCount).ok());
   std::size_t renamed = 0;
   for (const auto& name : dir.list()) renamed += name.ends_with(".dat");
   EXPECT_EQ(renamed, 512u);

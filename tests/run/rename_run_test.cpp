@@ -2,6 +2,8 @@
 
 #include "engine/names.h"
 #include "engine/replace_panel.h"
+#include "media/media_panel.h"
+#include "media/tag_bytes.h"
 #include "run/loader.h"
 #include "run/panel_registry.h"
 #include "support/run_fixture.h"
@@ -10,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 using namespace corvanel;
@@ -185,7 +190,7 @@ TEST(RenameRun, SameNewNameTwiceFailsTheSecondAndKeepsItsContent) {
   const std::string second = f.ws.list.Text(1, kColName);
   const std::string first = second == "q.txt" ? "Q.txt" : "q.txt";
   EXPECT_EQ(f.ws.run.failureList, "\r\n" + second);
-  EXPECT_EQ(f.ws.run.failureReasons, std::vector<FailureReason>{FailureReason::Exists});
+  EXPECT_EQ(f.ws.run.failureReasons, std::vector<platform::Reason>{platform::Reason::Exists});
   EXPECT_EQ(dir.read("y.txt"), first == "q.txt" ? "lower" : "upper");
   EXPECT_TRUE(dir.exists(second));
   EXPECT_EQ(f.ws.undoLog.size(), 1u);
@@ -200,7 +205,7 @@ TEST(RenameRun, NamesThatWouldMoveTheFileFailAndMoveNothing) {
   for (const char* bad : {"sub/a.txt", "..", "."}) {
     f.replace(RunMode::Rename, wholeName(f.ws.list.Text(f.rowOf("a.txt"), kColName), bad));
     EXPECT_EQ(f.ws.run.failureCount, 1) << bad;
-    EXPECT_EQ(f.ws.run.failureReasons, std::vector<FailureReason>{FailureReason::UnsafeName}) << bad;
+    EXPECT_EQ(f.ws.run.failureReasons, std::vector<platform::Reason>{platform::Reason::UnsafeName}) << bad;
     EXPECT_TRUE(dir.exists("a.txt")) << bad;
     EXPECT_FALSE(dir.exists("sub/a.txt")) << bad;
   }
@@ -218,17 +223,60 @@ TEST(RenameRun, FailuresKeepTheirReason) {
   struct Case {
     const char* from;
     std::string to;
-    FailureReason reason;
+    platform::Reason reason;
   };
   const Case cases[] = {
-      {"gone.txt", "g2.txt", FailureReason::Missing},
-      {"long.txt", std::string(300, 'n'), FailureReason::TooLong},
-      {"taken.txt", "taken.md", FailureReason::Exists},
+      {"gone.txt", "g2.txt", platform::Reason::Missing},
+      {"long.txt", std::string(300, 'n'), platform::Reason::TooLong},
+      {"taken.txt", "taken.md", platform::Reason::Exists},
   };
   for (const auto& c : cases) {
     f.replace(RunMode::Rename, wholeName(c.from, c.to));
     EXPECT_EQ(f.ws.run.failureList, "\r\n" + std::string(c.from));
-    EXPECT_EQ(f.ws.run.failureReasons, std::vector<FailureReason>{c.reason}) << c.from;
+    EXPECT_EQ(f.ws.run.failureReasons, std::vector<platform::Reason>{c.reason}) << c.from;
+  }
+}
+
+// A tag write that fails says why through the run, however deep in the rewrite it failed;
+// the file stays as it was.
+TEST(RenameRun, TagWriteFailuresKeepTheirReason) {
+  struct Case {
+    const char* what;
+    std::function<void(const TempDir& dir, const TempDir& elsewhere)> spoil;  // after the load
+    platform::Reason reason;
+  };
+  const Case cases[] = {
+      {"hard-linked",
+       [](const TempDir& dir, const TempDir& elsewhere) {
+         std::filesystem::create_hard_link(dir.path() + "/a.mp3", elsewhere.path() + "/b.mp3");
+       },
+       platform::Reason::HardLinked},
+      {"read-only", [](const TempDir& dir, const TempDir&) { ::chmod((dir.path() + "/a.mp3").c_str(), 0444); },
+       platform::Reason::Permission},
+      {"removed", [](const TempDir& dir, const TempDir&) { std::filesystem::remove(dir.path() + "/a.mp3"); },
+       platform::Reason::Missing},
+  };
+  for (const auto& c : cases) {
+#ifdef _WIN32
+    if (std::string(c.what) != "removed") continue;  // POSIX links and permission bits
+#endif
+    TempDir dir, elsewhere;
+    dir.write("a.mp3", test::Audio(100));
+    Fixture f;
+    f.load(dir);
+    c.spoil(dir, elsewhere);
+    auto settings = PanelTable()[kPageMedia].makeSettings();
+    auto& media = *settings->As<MediaSettings>();
+    media.tagToName = false;
+    media.tagToTag = true;
+    media.writeChecksV2[0] = true;
+    media.writeValuesV2[0] = "Title";
+    ExecuteRun(f.ws, RunMode::Rename, kPageMedia, settings.get());
+    EXPECT_EQ(f.ws.run.failureList, "\r\na.mp3") << c.what;
+    EXPECT_EQ(f.ws.run.failureReasons, std::vector<platform::Reason>{c.reason}) << c.what;
+    if (dir.exists("a.mp3")) {
+      EXPECT_EQ(dir.read("a.mp3"), test::Audio(100)) << c.what;
+    }
   }
 }
 

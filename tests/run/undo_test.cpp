@@ -70,6 +70,7 @@ TEST(Undo, NeverReplacesAFileThatTookTheOldName) {
   dir.write("a.txt", "new");
   const auto r = UndoLastRun(f.ws);
   EXPECT_EQ(r.failed, 1);
+  EXPECT_EQ(r.failureReasons, std::vector<platform::Reason>{platform::Reason::Exists});
   EXPECT_EQ(dir.read("a.txt"), "new");
   EXPECT_EQ(dir.read("a.log"), "A");
 }

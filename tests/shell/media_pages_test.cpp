@@ -211,7 +211,9 @@ class MediaPagesTest : public WindowTest {
     QVERIFY(RunAndWait(*w, [&] { click(*w, u"链接框直接更名增强"); }));
     QCOMPARE(U(LastBalloon(*w).text), std::string("命名当前选择文件成功"));
     platform::FileTimes times{};
-    QVERIFY(platform::ReadFileTimes(G(files_->path() + "/a.txt"), times));
+    const auto readTimes = platform::ReadFileTimes(G(files_->path() + "/a.txt"));
+    QVERIFY(readTimes.ok());
+    times = *readTimes;
     QCOMPARE(times[2].hour, 8);
   }
 };

@@ -64,7 +64,9 @@ class WindowUsageTest : public WindowTest {
     files_->write("a.mp3", std::string(64, '\xFF'));
     files_->write("b.mp3", std::string(64, '\xFF'));
     platform::FileTimes before{};
-    QVERIFY(platform::ReadFileTimes(G(files_->path() + "/a.mp3"), before));
+    const auto readBefore = platform::ReadFileTimes(G(files_->path() + "/a.mp3"));
+    QVERIFY(readBefore.ok());
+    before = *readBefore;
     auto w = openOnFiles();
     QVERIFY(w);
     SelectPanel(*w, reinterpret_cast<const char16_t*>(button.utf16()));
@@ -80,7 +82,9 @@ class WindowUsageTest : public WindowTest {
     QTRY_VERIFY(!w->OperationRunning());
     QCOMPARE(files_->list(), (std::vector<std::string>{"a.mp3", "b.mp3"}));
     platform::FileTimes after{};
-    QVERIFY(platform::ReadFileTimes(G(files_->path() + "/a.mp3"), after));
+    const auto readAfter = platform::ReadFileTimes(G(files_->path() + "/a.mp3"));
+    QVERIFY(readAfter.ok());
+    after = *readAfter;
     QCOMPARE(after[2].hour, before[2].hour);
     QCOMPARE(after[2].minute, before[2].minute);
   }

@@ -1,5 +1,6 @@
 #include "platform/append_file.h"
 
+#include "platform/posix/errno_reason.h"
 #include "platform/posix/fd.h"
 
 #include <fcntl.h>
@@ -15,8 +16,13 @@
 namespace corvanel::platform {
 namespace {
 
-std::string describe(const char* what, const std::string& path, unsigned long error) {
-  return std::string(what) + " " + path + ": " + std::strerror(static_cast<int>(error));
+Failure describe(const char* what, const std::string& path, int error) {
+  return {ReasonFromErrno(error), std::string(what) + " " + path + ": " + std::strerror(error)};
+}
+
+// A failed durable step as the user reads it: `what`, the path when given, the system's words.
+Failure writeFailure(const Status& step, const std::string& path) {
+  return {step.reason(), "无法写入" + (path.empty() ? std::string() : " " + path) + ": " + step.failure().message};
 }
 
 }  // namespace
@@ -25,20 +31,23 @@ AppendFile::~AppendFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-std::unique_ptr<AppendFile> AppendFile::Create(const std::string& nativePath, std::string_view head,
-                                               std::string& error, DurableWatch* watch) {
+Result<std::unique_ptr<AppendFile>> AppendFile::Create(const std::string& nativePath, std::string_view head,
+                                                       DurableWatch* watch) {
+  Failure error;
   const std::filesystem::path target(nativePath);
   std::error_code ec;
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
   std::string temp = nativePath + ".XXXXXX";
   Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
-  unsigned long why = static_cast<unsigned long>(errno);
+  int why = errno;
   bool ok = fd.ok();
   if (!ok) error = describe("无法创建", nativePath, why);
-  if (ok && (!DurableWrite(fd.get(), DurableStep::Append, head, nativePath, watch, why) ||
-             !DurableWrite(fd.get(), DurableStep::Sync, {}, nativePath, watch, why))) {
-    error = describe("无法写入", nativePath, why);
-    ok = false;
+  for (const DurableStep step : {DurableStep::Append, DurableStep::Sync}) {
+    if (!ok) break;
+    if (const Status done = DurableWrite(fd.get(), step, head, nativePath, watch); !done) {
+      error = writeFailure(done, nativePath);
+      ok = false;
+    }
   }
   if (ok && ::rename(temp.c_str(), nativePath.c_str()) != 0) {
     error = describe("无法替换", nativePath, errno);
@@ -47,42 +56,34 @@ std::unique_ptr<AppendFile> AppendFile::Create(const std::string& nativePath, st
   if (!ok) {
     if (fd.ok()) ::unlink(temp.c_str());
     RemoveNativeFile(nativePath);
-    return nullptr;
+    return error;
   }
   return std::unique_ptr<AppendFile>(new AppendFile(fd.release(), nativePath, watch));
 }
 
-std::unique_ptr<AppendFile> AppendFile::OpenExisting(const std::string& nativePath, std::string& error,
-                                                     DurableWatch* watch) {
+Result<std::unique_ptr<AppendFile>> AppendFile::OpenExisting(const std::string& nativePath, DurableWatch* watch) {
   Fd fd(::open(nativePath.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat st {};
-  if (!fd.ok() || ::fstat(fd.get(), &st) != 0) {
-    error = describe("无法打开", nativePath, errno);
-    return nullptr;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    error = "不是普通文件: " + nativePath;
-    return nullptr;
-  }
+  if (!fd.ok() || ::fstat(fd.get(), &st) != 0) return describe("无法打开", nativePath, errno);
+  if (!S_ISREG(st.st_mode)) return Failure{Reason::NotRegular, "不是普通文件: " + nativePath};
   return std::unique_ptr<AppendFile>(new AppendFile(fd.release(), nativePath, watch));
 }
 
-bool AppendFile::Append(std::string_view data, std::string& error) {
-  unsigned long why = 0;
-  if (DurableWrite(fd_, DurableStep::Append, data, path_, watch_, why)) return true;
-  error = std::string("无法写入: ") + std::strerror(static_cast<int>(why));
-  return false;
+Status AppendFile::Append(std::string_view data) {
+  if (const Status done = DurableWrite(fd_, DurableStep::Append, data, path_, watch_); !done)
+    return writeFailure(done, {});
+  return {};
 }
 
-bool AppendFile::Sync(std::string& error) {
-  unsigned long why = 0;
-  if (DurableWrite(fd_, DurableStep::Sync, {}, path_, watch_, why)) return true;
-  error = std::string("无法写入: ") + std::strerror(static_cast<int>(why));
-  return false;
+Status AppendFile::Sync() {
+  if (const Status done = DurableWrite(fd_, DurableStep::Sync, {}, path_, watch_); !done)
+    return writeFailure(done, {});
+  return {};
 }
 
-bool RemoveNativeFile(const std::string& nativePath) {
-  return ::unlink(nativePath.c_str()) == 0 || errno == ENOENT;
+Status RemoveNativeFile(const std::string& nativePath) {
+  if (::unlink(nativePath.c_str()) == 0 || errno == ENOENT) return {};
+  return ReasonFromErrno(errno);
 }
 
 }  // namespace corvanel::platform

@@ -6,6 +6,7 @@
 #include "platform/file_system.h"
 
 #include "platform/name_order.h"
+#include "platform/posix/errno_reason.h"
 #include "platform/posix/fd.h"
 #include "platform/text_codec.h"
 
@@ -287,22 +288,25 @@ std::optional<std::string> AbsolutePathFromNative(std::string_view nativePath) {
   return Utf8ToGbk(text);
 }
 
-std::uint32_t ReadAttributes(std::string_view path) {
+Result<std::uint32_t> ReadAttributes(std::string_view path) {
   auto native = NativePath(path);
+  if (!native) return Reason::Unconvertible;
   struct statx st {};
-  if (!native || !statPath(*native, st, STATX_TYPE | STATX_MODE)) return kAttrInvalid;
+  if (!statPath(*native, st, STATX_TYPE | STATX_MODE)) return ReasonFromErrno(errno);
   return attributesFrom(st, readDosBits(*native), path);
 }
 
-bool SetAttributes(std::string_view path, std::uint32_t attributes) {
+Status SetAttributes(std::string_view path, std::uint32_t attributes) {
   auto native = NativePath(path);
+  if (!native) return Reason::Unconvertible;
   struct statx st {};
-  if (!native || !statPath(*native, st, STATX_TYPE | STATX_MODE)) return false;
-  if (S_ISLNK(st.stx_mode)) return false;
+  if (!statPath(*native, st, STATX_TYPE | STATX_MODE)) return ReasonFromErrno(errno);
+  if (S_ISLNK(st.stx_mode)) return Failure{Reason::Other, "symbolic link"};
   // All or nothing. A name that starts with "." always reads as hidden; that cannot be
   // cleared here, so such a request changes nothing.
   const auto name = baseName(path);
-  if (!(attributes & kAttrHidden) && !name.empty() && name[0] == '.') return false;
+  if (!(attributes & kAttrHidden) && !name.empty() && name[0] == '.')
+    return Failure{Reason::Other, "a dot name is always hidden"};
 
   const bool wantReadOnly = attributes & kAttrReadOnly;
   const bool isReadOnly = !(st.stx_mode & S_IWUSR);
@@ -310,7 +314,7 @@ bool SetAttributes(std::string_view path, std::uint32_t attributes) {
   bool modeChanged = false;
   if (wantReadOnly != isReadOnly) {
     const mode_t mode = wantReadOnly ? (oldMode & ~mode_t{S_IWUSR}) : (oldMode | S_IWUSR);
-    if (::chmod(native->c_str(), mode) != 0) return false;
+    if (::chmod(native->c_str(), mode) != 0) return ReasonFromErrno(errno);
     modeChanged = true;
   }
 
@@ -321,33 +325,47 @@ bool SetAttributes(std::string_view path, std::uint32_t attributes) {
     char value[16];
     const int n = std::snprintf(value, sizeof value, "0x%x", wanted);
     if (::lsetxattr(native->c_str(), kDosAttributeName, value, static_cast<std::size_t>(n), 0) != 0) {
+      const Reason why = ReasonFromErrno(errno);
       if (modeChanged) ::chmod(native->c_str(), oldMode);
-      return false;
+      return why;
     }
   }
-  return true;
+  return {};
 }
 
-bool ReadFileTimes(std::string_view path, FileTimes& times) {
-  times = FileTimes{};
+namespace {
+
+// The file opened for reading and writing with its facts read through the handle, as the
+// time functions need it.
+Status openForTimes(std::string_view path, Fd& fd, struct statx& st) {
   auto native = NativePath(path);
+  if (!native) return Reason::Unconvertible;
+  if (!statPath(*native, st, STATX_TYPE | STATX_MODE)) return ReasonFromErrno(errno);
+  // What openReadWrite refuses before the system is asked.
+  if (!S_ISREG(st.stx_mode)) return Failure{Reason::NotRegular, "no regular file"};
+  if (!(st.stx_mode & S_IWUSR)) return Failure{Reason::Other, "read-only"};
+  fd.reset(openReadWrite(*native, st));
+  if (!fd.ok()) return ReasonFromErrno(errno);
+  if (::statx(fd.get(), "", AT_EMPTY_PATH, kFactsMask, &st) != 0) return ReasonFromErrno(errno);
+  return {};
+}
+
+}  // namespace
+
+Result<FileTimes> ReadFileTimes(std::string_view path) {
+  Fd fd;
   struct statx st {};
-  if (!native || !statPath(*native, st, STATX_TYPE | STATX_MODE)) return false;
-  Fd fd(openReadWrite(*native, st));
-  if (!fd.ok()) return false;
-  if (::statx(fd.get(), "", AT_EMPTY_PATH, kFactsMask, &st) != 0) return false;
+  if (Status opened = openForTimes(path, fd, st); !opened) return opened.failure();
+  FileTimes times{};
   fillTimes(st, times);
-  return true;
+  return times;
 }
 
-bool SetFileTimes(std::string_view path, std::vector<FileTimeValue> times) {
+Status SetFileTimes(std::string_view path, std::vector<FileTimeValue> times) {
   while (times.size() < 3) times.push_back(FileTimeValue{});
-  auto native = NativePath(path);
+  Fd fd;
   struct statx st {};
-  if (!native || !statPath(*native, st, STATX_TYPE | STATX_MODE)) return false;
-  Fd fd(openReadWrite(*native, st));
-  if (!fd.ok()) return false;
-  if (::statx(fd.get(), "", AT_EMPTY_PATH, kFactsMask, &st) != 0) return false;
+  if (Status opened = openForTimes(path, fd, st); !opened) return opened;
 
   bool ok = true;
   // The birth time is read only: a request for another creation time than the file has
@@ -363,7 +381,7 @@ bool SetFileTimes(std::string_view path, std::vector<FileTimeValue> times) {
     }
   }
   // All or nothing: a request that cannot be met as a whole changes no time.
-  if (!ok) return false;
+  if (!ok) return Failure{Reason::Other, "the creation time cannot be set"};
 
   timespec ts[2];
   bool changes = false;
@@ -378,8 +396,8 @@ bool SetFileTimes(std::string_view path, std::vector<FileTimeValue> times) {
       ts[i].tv_nsec = UTIME_OMIT;
     }
   }
-  if (!changes) return true;
-  if (::futimens(fd.get(), ts) != 0) return false;
+  if (!changes) return {};
+  if (::futimens(fd.get(), ts) != 0) return ReasonFromErrno(errno);
   // A file system stores times within its own range and clamps others without an error:
   // what it kept is read back, and a time it could not store puts the old times back. The
   // comparison allows for coarse file systems (FAT keeps the access date only).
@@ -393,9 +411,9 @@ bool SetFileTimes(std::string_view path, std::vector<FileTimeValue> times) {
   if (!stored) {
     const timespec old[2] = {{st.stx_atime.tv_sec, st.stx_atime.tv_nsec}, {st.stx_mtime.tv_sec, st.stx_mtime.tv_nsec}};
     ::futimens(fd.get(), old);
-    return false;
+    return Failure{Reason::Other, "the file system cannot store that time"};
   }
-  return true;
+  return {};
 }
 
 PathFacts ReadPathFacts(std::string_view path) {
@@ -430,12 +448,12 @@ EntryKind ReadEntryKind(std::string_view path) {
   return kind;
 }
 
-RenameError RenameNoReplace(std::string_view from, std::string_view to) {
+Status RenameNoReplace(std::string_view from, std::string_view to) {
   // The native paths go into buffers kept from call to call: a run renames many files.
   thread_local std::string nativeFrom, nativeTo;
   nativeFrom.clear();
   nativeTo.clear();
-  if (!AppendGbkAsUtf8(from, nativeFrom) || !AppendGbkAsUtf8(to, nativeTo)) return RenameError::Unconvertible;
+  if (!AppendGbkAsUtf8(from, nativeFrom) || !AppendGbkAsUtf8(to, nativeTo)) return Reason::Unconvertible;
   // Within one folder, both names are resolved through one handle of it, so the file can
   // never move to another folder, whatever happens to the folder's path meanwhile.
   const auto fromAt = nameOffset(nativeFrom);
@@ -443,32 +461,14 @@ RenameError RenameNoReplace(std::string_view from, std::string_view to) {
   int result;
   if (fromAt != std::string::npos && fromAt == toAt && nativeFrom.compare(0, fromAt, nativeTo, 0, toAt) == 0) {
     const RelativePath f = relative(nativeFrom);
-    if (f.replaced) return RenameError::SourceMissing;
+    if (f.replaced) return Reason::Missing;
     result = ::renameat2(f.dirFd, f.name, f.dirFd, f.dirFd == AT_FDCWD ? nativeTo.c_str() : nativeTo.c_str() + toAt,
                          RENAME_NOREPLACE);
   } else {
     result = ::renameat2(AT_FDCWD, nativeFrom.c_str(), AT_FDCWD, nativeTo.c_str(), RENAME_NOREPLACE);
   }
-  if (result == 0) return RenameError::None;
-  return LastFileError();
-}
-
-RenameError LastFileError() {
-  switch (errno) {
-    case 0: return RenameError::None;
-    case EEXIST:
-    case ENOTEMPTY: return RenameError::TargetExists;
-    case ENOENT: return RenameError::SourceMissing;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY:
-    case EBUSY: return RenameError::Permission;
-    case ENAMETOOLONG: return RenameError::TooLong;
-    case EILSEQ: return RenameError::Unconvertible;
-    case EINVAL: return RenameError::InvalidName;
-    default: return RenameError::Other;
-  }
+  if (result == 0) return {};
+  return ReasonFromErrno(errno);
 }
 
 bool PathExists(std::string_view path) {
@@ -483,10 +483,11 @@ bool IsFolder(std::string_view path) {
   return native && ::stat(native->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::int64_t FileSize(std::string_view path) {
+Result<std::int64_t> FileSize(std::string_view path) {
   auto native = NativePath(path);
+  if (!native) return Reason::Unconvertible;
   struct statx st {};
-  if (!native || !statPath(*native, st, STATX_SIZE)) return -1;
+  if (!statPath(*native, st, STATX_SIZE)) return ReasonFromErrno(errno);
   return static_cast<std::int64_t>(st.stx_size);
 }
 
@@ -615,7 +616,7 @@ bool EnumerateFolderWithFacts(std::string_view folder, const std::function<bool(
   return enumerate(folder, onEntry, unconvertible, true);
 }
 
-std::optional<std::string> ReadWholeFile(std::string_view path, std::size_t maxBytes) {
+Result<std::string> ReadWholeFile(std::string_view path, std::size_t maxBytes) {
   return ReadFileRange(path, 0, maxBytes);
 }
 

@@ -19,16 +19,16 @@ namespace {
 
 constexpr char kDosAttributes[] = "user.DOSATTRIB";
 
-TreeError fromErrno(int error) {
+Reason fromErrno(int error) {
   switch (error) {
     case EEXIST:
-    case ENOTEMPTY: return TreeError::TargetExists;
-    case ENOENT: return TreeError::SourceMissing;
-    case ENAMETOOLONG:
-    case EINVAL: return TreeError::InvalidName;
+    case ENOTEMPTY: return Reason::Exists;
+    case ENOENT: return Reason::Missing;
+    case ENAMETOOLONG: return Reason::TooLong;
+    case EINVAL: return Reason::UnsafeName;
     case ENOSPC:
-    case EDQUOT: return TreeError::NoSpace;
-    default: return TreeError::Other;
+    case EDQUOT: return Reason::NoSpace;
+    default: return Reason::Other;
   }
 }
 
@@ -69,19 +69,19 @@ std::vector<std::string> entryNames(int dirFd) {
 }
 
 // Removes an entry inside `dirFd`, a folder with its contents, never following a link.
-TreeError removeAt(int dirFd, const std::string& name) {
+Status removeAt(int dirFd, const std::string& name) {
   struct stat st {};
   if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return fromErrno(errno);
   if (S_ISDIR(st.st_mode)) {
     Fd sub(::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!sub.ok()) return fromErrno(errno);
     for (const std::string& child : entryNames(sub.get()))
-      if (TreeError e = removeAt(sub.get(), child); e != TreeError::None) return e;
+      if (Status e = removeAt(sub.get(), child); !e.ok()) return e;
     if (::unlinkat(dirFd, name.c_str(), AT_REMOVEDIR) != 0) return fromErrno(errno);
-    return TreeError::None;
+    return Status();
   }
   if (::unlinkat(dirFd, name.c_str(), 0) != 0) return fromErrno(errno);
-  return TreeError::None;
+  return Status();
 }
 
 void copyDosAttributes(int from, int to) {
@@ -90,16 +90,16 @@ void copyDosAttributes(int from, int to) {
   if (n > 0) ::fsetxattr(to, kDosAttributes, value, static_cast<std::size_t>(n), 0);
 }
 
-TreeError copyFileAt(int fromDir, const std::string& fromName, int toDir, const std::string& toName,
+Status copyFileAt(int fromDir, const std::string& fromName, int toDir, const std::string& toName,
                      bool flush) {
   Fd in(::openat(fromDir, fromName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   if (!in.ok()) return fromErrno(errno);
   struct stat st {};
   if (::fstat(in.get(), &st) != 0) return fromErrno(errno);
-  if (!S_ISREG(st.st_mode)) return TreeError::Unsupported;
+  if (!S_ISREG(st.st_mode)) return Reason::Unsupported;
   Fd out(::openat(toDir, toName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
   if (!out.ok()) return fromErrno(errno);
-  TreeError error = TreeError::None;
+  Status error = Status();
   std::vector<char> buffer(1 << 16);
   for (;;) {
     const ssize_t got = ::read(in.get(), buffer.data(), buffer.size());
@@ -109,7 +109,7 @@ TreeError copyFileAt(int fromDir, const std::string& fromName, int toDir, const 
       break;
     }
     if (got == 0) break;
-    for (ssize_t done = 0; done < got && error == TreeError::None;) {
+    for (ssize_t done = 0; done < got && error.ok();) {
       const ssize_t put = ::write(out.get(), buffer.data() + done, static_cast<std::size_t>(got - done));
       if (put < 0) {
         if (errno != EINTR) error = fromErrno(errno);
@@ -117,17 +117,17 @@ TreeError copyFileAt(int fromDir, const std::string& fromName, int toDir, const 
       }
       done += put;
     }
-    if (error != TreeError::None) break;
+    if (!error.ok()) break;
   }
-  if (error == TreeError::None) {
+  if (error.ok()) {
     copyDosAttributes(in.get(), out.get());
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(out.get(), times);
     if (::fchmod(out.get(), st.st_mode & 07777) != 0) error = fromErrno(errno);
   }
-  if (error == TreeError::None && flush && ::fsync(out.get()) != 0) error = fromErrno(errno);
-  if (error == TreeError::None && ::close(out.release()) != 0) error = fromErrno(errno);
-  if (error != TreeError::None) {
+  if (error.ok() && flush && ::fsync(out.get()) != 0) error = fromErrno(errno);
+  if (error.ok() && ::close(out.release()) != 0) error = fromErrno(errno);
+  if (!error.ok()) {
     out.reset();
     ::unlinkat(toDir, toName.c_str(), 0);
   }
@@ -136,7 +136,7 @@ TreeError copyFileAt(int fromDir, const std::string& fromName, int toDir, const 
 
 // Copies the entry `fromName` of `fromDir` to `toName` in `toDir`. A folder that this call
 // created is removed again when its copy fails.
-TreeError copyAt(int fromDir, const std::string& fromName, int toDir, const std::string& toName, bool flush) {
+Status copyAt(int fromDir, const std::string& fromName, int toDir, const std::string& toName, bool flush) {
   struct stat st {};
   if (::fstatat(fromDir, fromName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return fromErrno(errno);
   if (S_ISREG(st.st_mode)) return copyFileAt(fromDir, fromName, toDir, toName, flush);
@@ -144,31 +144,31 @@ TreeError copyAt(int fromDir, const std::string& fromName, int toDir, const std:
     std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
     const ssize_t n = ::readlinkat(fromDir, fromName.c_str(), target.data(), target.size());
     if (n < 0) return fromErrno(errno);
-    if (static_cast<std::size_t>(n) >= target.size()) return TreeError::Other;  // changed meanwhile
+    if (static_cast<std::size_t>(n) >= target.size()) return Reason::Other;  // changed meanwhile
     target.resize(static_cast<std::size_t>(n));
     if (::symlinkat(target.c_str(), toDir, toName.c_str()) != 0) return fromErrno(errno);
-    return TreeError::None;
+    return Status();
   }
-  if (!S_ISDIR(st.st_mode)) return TreeError::Unsupported;
+  if (!S_ISDIR(st.st_mode)) return Reason::Unsupported;
   Fd source(::openat(fromDir, fromName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!source.ok()) return fromErrno(errno);
   if (::mkdirat(toDir, toName.c_str(), 0700) != 0) return fromErrno(errno);
-  TreeError error = TreeError::None;
+  Status error = Status();
   Fd target(::openat(toDir, toName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!target.ok()) error = fromErrno(errno);
-  if (error == TreeError::None)
+  if (error.ok())
     for (const std::string& child : entryNames(source.get())) {
       error = copyAt(source.get(), child, target.get(), child, flush);
-      if (error != TreeError::None) break;
+      if (!error.ok()) break;
     }
-  if (error == TreeError::None) {
+  if (error.ok()) {
     copyDosAttributes(source.get(), target.get());
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(target.get(), times);
     if (::fchmod(target.get(), st.st_mode & 07777) != 0) error = fromErrno(errno);
   }
-  if (error == TreeError::None && flush && ::fsync(target.get()) != 0) error = fromErrno(errno);
-  if (error != TreeError::None) {
+  if (error.ok() && flush && ::fsync(target.get()) != 0) error = fromErrno(errno);
+  if (!error.ok()) {
     target.reset();
     removeAt(toDir, toName);
   }
@@ -177,40 +177,40 @@ TreeError copyAt(int fromDir, const std::string& fromName, int toDir, const std:
 
 }  // namespace
 
-TreeError CopyEntry(std::string_view from, std::string_view to, bool flush) {
+Status CopyEntry(std::string_view from, std::string_view to, bool flush) {
   Place source, target;
-  if (!openPlace(from, source) || !openPlace(to, target)) return TreeError::InvalidName;
-  TreeError error = copyAt(source.folder.get(), source.name, target.folder.get(), target.name, flush);
-  if (error == TreeError::None && flush) ::fsync(target.folder.get());
+  if (!openPlace(from, source) || !openPlace(to, target)) return Reason::UnsafeName;
+  Status error = copyAt(source.folder.get(), source.name, target.folder.get(), target.name, flush);
+  if (error.ok() && flush) ::fsync(target.folder.get());
   return error;
 }
 
-TreeError MoveEntry(std::string_view from, std::string_view to) {
+Status MoveEntry(std::string_view from, std::string_view to) {
   {
     Place source, target;
-    if (!openPlace(from, source) || !openPlace(to, target)) return TreeError::InvalidName;
+    if (!openPlace(from, source) || !openPlace(to, target)) return Reason::UnsafeName;
     if (::renameat2(source.folder.get(), source.name.c_str(), target.folder.get(), target.name.c_str(),
                     RENAME_NOREPLACE) == 0)
-      return TreeError::None;
+      return Status();
     if (errno != EXDEV) return fromErrno(errno);
   }
   // Another file system: a complete copy on the disk first, then the original goes.
-  if (TreeError e = CopyEntry(from, to, true); e != TreeError::None) return e;
+  if (Status e = CopyEntry(from, to, true); !e.ok()) return e;
   return RemoveEntry(from);
 }
 
-TreeError RemoveEntry(std::string_view path) {
+Status RemoveEntry(std::string_view path) {
   Place place;
-  if (!openPlace(path, place)) return TreeError::InvalidName;
+  if (!openPlace(path, place)) return Reason::UnsafeName;
   return removeAt(place.folder.get(), place.name);
 }
 
-TreeError CreateSymbolicLink(std::string_view link, std::string_view target) {
+Status CreateSymbolicLink(std::string_view link, std::string_view target) {
   Place place;
   auto nativeTarget = NativePath(target);
-  if (!nativeTarget || !openPlace(link, place)) return TreeError::InvalidName;
+  if (!nativeTarget || !openPlace(link, place)) return Reason::UnsafeName;
   if (::symlinkat(nativeTarget->c_str(), place.folder.get(), place.name.c_str()) != 0) return fromErrno(errno);
-  return TreeError::None;
+  return Status();
 }
 
 }  // namespace corvanel::platform

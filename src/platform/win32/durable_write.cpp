@@ -1,33 +1,35 @@
 #include "platform/durable_write.h"
 
+#include "platform/win32/error_reason.h"
+
 #include <windows.h>
 
 #include <algorithm>
 
 namespace corvanel::platform {
+namespace {
 
-bool DurableWrite(SystemHandle file, DurableStep step, std::string_view data, const std::string& nativePath,
-                  DurableWatch* watch, unsigned long& systemError) {
+Failure systemFailure(DWORD error) { return {win32::ReasonFromError(error), "系统错误 " + std::to_string(error)}; }
+
+}  // namespace
+
+Status DurableWrite(SystemHandle file, DurableStep step, std::string_view data, const std::string& nativePath,
+                    DurableWatch* watch) {
   if (step == DurableStep::Append) {
     for (std::size_t done = 0; done < data.size();) {
       const auto chunk = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1u << 30));
       DWORD n = 0;
       if (!::WriteFile(file, data.data() + done, chunk, &n, nullptr) || n == 0) {
-        systemError = ::GetLastError();
-        if (systemError == ERROR_SUCCESS) systemError = ERROR_DISK_FULL;
-        return false;
+        const DWORD error = ::GetLastError();
+        return systemFailure(error == ERROR_SUCCESS ? ERROR_DISK_FULL : error);
       }
       done += n;
     }
   } else if (!::FlushFileBuffers(file)) {
-    systemError = ::GetLastError();
-    return false;
+    return systemFailure(::GetLastError());
   }
-  if (watch && !watch->Done(step, nativePath)) {
-    systemError = ERROR_WRITE_FAULT;
-    return false;
-  }
-  return true;
+  if (watch && !watch->Done(step, nativePath)) return systemFailure(ERROR_WRITE_FAULT);
+  return {};
 }
 
 }  // namespace corvanel::platform

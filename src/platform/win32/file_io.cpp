@@ -1,5 +1,6 @@
 #include "platform/file_system.h"
 
+#include "platform/win32/error_reason.h"
 #include "platform/win32/wide.h"
 
 #include <windows.h>
@@ -40,13 +41,17 @@ class Handle {
 };
 
 // A regular file (never a folder); for writing, never a read-only one.
-HANDLE openRegular(const std::wstring& wide, bool writing) {
-  const DWORD raw = ::GetFileAttributesW(wide.c_str());
-  if (raw == INVALID_FILE_ATTRIBUTES || (raw & FILE_ATTRIBUTE_DIRECTORY) ||
-      (writing && (raw & FILE_ATTRIBUTE_READONLY)))
-    return INVALID_HANDLE_VALUE;
-  return ::CreateFileW(wide.c_str(), writing ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ, kShareAll, nullptr,
-                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+Status openRegular(std::string_view path, bool writing, Handle& h) {
+  const auto wide = win32::WidePath(path);
+  if (!wide) return Reason::Unconvertible;
+  const DWORD raw = ::GetFileAttributesW(wide->c_str());
+  if (raw == INVALID_FILE_ATTRIBUTES) return win32::LastErrorReason();
+  if (raw & FILE_ATTRIBUTE_DIRECTORY) return Reason::NotRegular;
+  if (writing && (raw & FILE_ATTRIBUTE_READONLY)) return Reason::Permission;
+  h.reset(::CreateFileW(wide->c_str(), writing ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ, kShareAll, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!h.ok()) return win32::LastErrorReason();
+  return {};
 }
 
 std::int64_t lengthOf(HANDLE h) {
@@ -109,14 +114,14 @@ bool sameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMAT
          a.nFileIndexLow == b.nFileIndexLow;
 }
 
-ReplaceError openError(DWORD error) {
+Reason openError(DWORD error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-    case ERROR_CANT_RESOLVE_FILENAME: return ReplaceError::Missing;
+    case ERROR_CANT_RESOLVE_FILENAME: return Reason::Missing;
     case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT: return ReplaceError::Permission;
-    default: return ReplaceError::Other;
+    case ERROR_WRITE_PROTECT: return Reason::Permission;
+    default: return Reason::Other;
   }
 }
 
@@ -138,7 +143,7 @@ std::wstring copyName(const std::wstring& name, std::uint64_t fileNumber) {
 // The copy at `to` gets the file's owner, group and access list. Giving it another owner
 // or group needs a privilege the user may not hold: that is a refusal, as on the other
 // systems. The copy's path is used, so that its handle needs no rights on security.
-ReplaceError copySecurity(HANDLE from, const std::wstring& to) {
+Status copySecurity(HANDLE from, const std::wstring& to) {
   PSID owner = nullptr, group = nullptr;
   PACL dacl = nullptr;
   PSECURITY_DESCRIPTOR sd = nullptr;
@@ -146,11 +151,11 @@ ReplaceError copySecurity(HANDLE from, const std::wstring& to) {
                                          DACL_SECURITY_INFORMATION;
   // A file system without security descriptors has nothing to carry.
   if (::GetSecurityInfo(from, SE_FILE_OBJECT, kWhat, &owner, &group, &dacl, nullptr, &sd) != ERROR_SUCCESS)
-    return ReplaceError::None;
+    return Status();
   std::wstring path = to;
   PSID ownerNow = nullptr, groupNow = nullptr;
   PSECURITY_DESCRIPTOR sdNow = nullptr;
-  ReplaceError result = ReplaceError::Permission;
+  Status result = Reason::Permission;
   if (::GetNamedSecurityInfoW(path.data(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION,
                               &ownerNow, &groupNow, nullptr, nullptr, &sdNow) == ERROR_SUCCESS) {
     SECURITY_INFORMATION change = dacl ? DACL_SECURITY_INFORMATION : 0;
@@ -158,7 +163,7 @@ ReplaceError copySecurity(HANDLE from, const std::wstring& to) {
     if (group && groupNow && !::EqualSid(group, groupNow)) change |= GROUP_SECURITY_INFORMATION;
     if (change == 0 || ::SetNamedSecurityInfoW(path.data(), SE_FILE_OBJECT, change, owner, group, dacl, nullptr) ==
                            ERROR_SUCCESS)
-      result = ReplaceError::None;
+      result = Status();
     ::LocalFree(sdNow);
   }
   ::LocalFree(sd);
@@ -167,47 +172,44 @@ ReplaceError copySecurity(HANDLE from, const std::wstring& to) {
 
 }  // namespace
 
-std::int64_t RegularFileLength(std::string_view path) {
-  const auto wide = win32::WidePath(path);
-  if (!wide) return -1;
-  Handle h(openRegular(*wide, false));
-  return h.ok() ? lengthOf(h.get()) : -1;
+Result<std::int64_t> RegularFileLength(std::string_view path) {
+  Handle h;
+  if (Status opened = openRegular(path, false, h); !opened) return opened.failure();
+  const std::int64_t length = lengthOf(h.get());
+  if (length < 0) return win32::LastErrorReason();
+  return length;
 }
 
-std::optional<std::string> ReadFileRange(std::string_view path, std::uint64_t offset, std::size_t count) {
-  const auto wide = win32::WidePath(path);
-  if (!wide) return std::nullopt;
-  Handle h(openRegular(*wide, false));
-  if (!h.ok()) return std::nullopt;
+Result<std::string> ReadFileRange(std::string_view path, std::uint64_t offset, std::size_t count) {
+  Handle h;
+  if (Status opened = openRegular(path, false, h); !opened) return opened.failure();
   const std::int64_t length = lengthOf(h.get());
-  if (length < 0) return std::nullopt;
+  if (length < 0) return win32::LastErrorReason();
   const auto size = static_cast<std::uint64_t>(length);
   if (offset >= size) return std::string();
   std::string data(static_cast<std::size_t>(std::min<std::uint64_t>(count, size - offset)), '\0');
   std::size_t done = 0;
-  if (!readAt(h.get(), data.data(), data.size(), offset, done)) return std::nullopt;
+  if (!readAt(h.get(), data.data(), data.size(), offset, done)) return win32::LastErrorReason();
   data.resize(done);
   return data;
 }
 
-bool WriteFileAt(std::string_view path, std::uint64_t offset, std::string_view data,
-                 std::optional<std::uint64_t> restoreLength) {
-  const auto wide = win32::WidePath(path);
-  if (!wide) return false;
-  Handle h(openRegular(*wide, true));
-  if (!h.ok()) return false;
+Status WriteFileAt(std::string_view path, std::uint64_t offset, std::string_view data,
+                   std::optional<std::uint64_t> restoreLength) {
+  Handle h;
+  if (Status opened = openRegular(path, true, h); !opened) return opened;
   const bool ok = writeAll(h.get(), data.data(), data.size(), offset) && ::FlushFileBuffers(h.get());
-  if (!ok && restoreLength && !truncateTo(h.get(), *restoreLength)) return false;
-  return ok;
+  if (ok) return {};
+  const Reason why = win32::LastErrorReason();
+  if (restoreLength && !truncateTo(h.get(), *restoreLength)) return Failure{why, "the file could not be cut back"};
+  return why;
 }
 
-std::optional<std::string> ReadFileHead(std::string_view path, std::size_t count) {
-  const auto wide = win32::WidePath(path);
-  if (!wide) return std::nullopt;
-  Handle h(openRegular(*wide, false));
-  if (!h.ok()) return std::nullopt;
+Result<std::string> ReadFileHead(std::string_view path, std::size_t count) {
+  Handle h;
+  if (Status opened = openRegular(path, false, h); !opened) return opened.failure();
   const std::int64_t length = lengthOf(h.get());
-  if (length < 0) return std::nullopt;
+  if (length < 0) return win32::LastErrorReason();
   auto limit = std::min<std::uint64_t>(count, static_cast<std::uint64_t>(length));
   // A sparse file gives only its first allocated range that starts at offset 0.
   BY_HANDLE_FILE_INFORMATION info{};
@@ -226,19 +228,19 @@ std::optional<std::string> ReadFileHead(std::string_view path, std::size_t count
   }
   std::string data(static_cast<std::size_t>(limit), '\0');
   std::size_t done = 0;
-  if (!readAt(h.get(), data.data(), data.size(), 0, done)) return std::nullopt;
+  if (!readAt(h.get(), data.data(), data.size(), 0, done)) return win32::LastErrorReason();
   data.resize(done);
   return data;
 }
 
-ReplaceError ReplaceFileHead(std::string_view path, std::uint64_t removeBytes, std::string_view head,
-                             DurableWatch* watch) {
+Status ReplaceFileHead(std::string_view path, std::uint64_t removeBytes, std::string_view head,
+                       DurableWatch* watch) {
   const auto wide = win32::WidePath(path);
-  if (!wide) return ReplaceError::Other;
+  if (!wide) return Reason::Unconvertible;
   const DWORD raw = ::GetFileAttributesW(wide->c_str());
   if (raw == INVALID_FILE_ATTRIBUTES) return openError(::GetLastError());
-  if (raw & FILE_ATTRIBUTE_DIRECTORY) return ReplaceError::Other;
-  if (raw & FILE_ATTRIBUTE_READONLY) return ReplaceError::Permission;
+  if (raw & FILE_ATTRIBUTE_DIRECTORY) return Reason::Other;
+  if (raw & FILE_ATTRIBUTE_READONLY) return Reason::Permission;
   // Opened for writing, so that a file the user may not change is refused here; other
   // writers are shut out until the rewrite is over, which also makes it one at a time.
   Handle source(::CreateFileW(wide->c_str(), GENERIC_READ | GENERIC_WRITE | READ_CONTROL,
@@ -247,14 +249,14 @@ ReplaceError ReplaceFileHead(std::string_view path, std::uint64_t removeBytes, s
   if (!source.ok()) return openError(::GetLastError());
   BY_HANDLE_FILE_INFORMATION st{};
   if (!::GetFileInformationByHandle(source.get(), &st) || (st.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-    return ReplaceError::Other;
-  if (st.nNumberOfLinks > 1) return ReplaceError::HardLinked;
+    return Reason::Other;
+  if (st.nNumberOfLinks > 1) return Reason::HardLinked;
   const std::uint64_t length = static_cast<std::uint64_t>(st.nFileSizeHigh) << 32 | st.nFileSizeLow;
-  if (removeBytes > length) return ReplaceError::Other;
+  if (removeBytes > length) return Reason::Other;
   const auto target = resolved(source.get());
-  if (!target) return ReplaceError::Other;
+  if (!target) return Reason::Other;
   const auto slash = target->find_last_of(L"\\/");
-  if (slash == std::wstring::npos || slash + 1 >= target->size()) return ReplaceError::Other;
+  if (slash == std::wstring::npos || slash + 1 >= target->size()) return Reason::Other;
   const std::wstring temp =
       target->substr(0, slash + 1) +
       copyName(target->substr(slash + 1), static_cast<std::uint64_t>(st.nFileIndexHigh) << 32 | st.nFileIndexLow);
@@ -267,7 +269,7 @@ ReplaceError ReplaceFileHead(std::string_view path, std::uint64_t removeBytes, s
   }
   Handle out(::CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!out.ok()) return ::GetLastError() == ERROR_ACCESS_DENIED ? ReplaceError::Permission : ReplaceError::Other;
+  if (!out.ok()) return ::GetLastError() == ERROR_ACCESS_DENIED ? Reason::Permission : Reason::Other;
   bool placed = false;
   struct Discard {
     const std::wstring& temp;
@@ -280,48 +282,47 @@ ReplaceError ReplaceFileHead(std::string_view path, std::uint64_t removeBytes, s
     }
   } discard{temp, out, placed};
 
-  if (!writeAll(out.get(), head.data(), head.size(), 0)) return ReplaceError::Other;
+  if (!writeAll(out.get(), head.data(), head.size(), 0)) return Reason::Other;
   std::string buffer(64 * 1024, '\0');
   std::uint64_t from = removeBytes, to = head.size();
   for (;;) {
     std::size_t n = 0;
-    if (!readAt(source.get(), buffer.data(), buffer.size(), from, n)) return ReplaceError::Other;
+    if (!readAt(source.get(), buffer.data(), buffer.size(), from, n)) return Reason::Other;
     if (n == 0) break;
-    if (!writeAll(out.get(), buffer.data(), n, to)) return ReplaceError::Other;
+    if (!writeAll(out.get(), buffer.data(), n, to)) return Reason::Other;
     from += n;
     to += n;
   }
-  if (const auto e = copySecurity(source.get(), temp); e != ReplaceError::None) return e;
-  if (unsigned long why = 0;
-      !DurableWrite(out.get(), DurableStep::Sync, {}, win32::WideToUtf8(*target).value_or(std::string()), watch, why))
-    return ReplaceError::Other;
-  if (!out.close()) return ReplaceError::Other;
+  if (Status e = copySecurity(source.get(), temp); !e) return e;
+  if (!DurableWrite(out.get(), DurableStep::Sync, {}, win32::WideToUtf8(*target).value_or(std::string()), watch))
+    return Reason::Other;
+  if (!out.close()) return Reason::Other;
   // The attribute word the file had (read-only was refused above).
   constexpr DWORD kCarried = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                              FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
   if ((st.dwFileAttributes & kCarried) && !::SetFileAttributesW(temp.c_str(), st.dwFileAttributes & kCarried))
-    return ReplaceError::Permission;
+    return Reason::Permission;
 
   // The name must still refer to the file that was read, unchanged since, with one link.
   BY_HANDLE_FILE_INFORMATION now{};
   if (!::GetFileInformationByHandle(source.get(), &now) || now.nFileSizeHigh != st.nFileSizeHigh ||
       now.nFileSizeLow != st.nFileSizeLow ||
       ::CompareFileTime(&now.ftLastWriteTime, &st.ftLastWriteTime) != 0)
-    return ReplaceError::Other;
+    return Reason::Other;
   {
     Handle named(::CreateFileW(target->c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                                FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
     if (!named.ok() || !::GetFileInformationByHandle(named.get(), &info) || !sameFile(info, st))
-      return ReplaceError::Missing;
-    if (info.nNumberOfLinks > 1) return ReplaceError::HardLinked;
+      return Reason::Missing;
+    if (info.nNumberOfLinks > 1) return Reason::HardLinked;
   }
   // Windows has no exchange of two names: the check above and this move are two steps.
   source.reset();
   if (!::MoveFileExW(temp.c_str(), target->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return ::GetLastError() == ERROR_ACCESS_DENIED ? ReplaceError::Permission : ReplaceError::Other;
+    return ::GetLastError() == ERROR_ACCESS_DENIED ? Reason::Permission : Reason::Other;
   placed = true;
-  return ReplaceError::None;
+  return Status();
 }
 
 }  // namespace corvanel::platform

@@ -2,6 +2,7 @@
 
 #include "platform/name_order.h"
 #include "platform/text_codec.h"
+#include "platform/win32/error_reason.h"
 #include "platform/win32/wide.h"
 
 #include <windows.h>
@@ -252,59 +253,65 @@ std::optional<std::string> AbsolutePathFromNative(std::string_view nativePath) {
   return win32::GbkFromWide(full);
 }
 
-std::uint32_t ReadAttributes(std::string_view path) {
+Result<std::uint32_t> ReadAttributes(std::string_view path) {
   const auto wide = win32::WidePath(path);
-  if (!wide) return kAttrInvalid;
+  if (!wide) return Reason::Unconvertible;
   const DWORD raw = ::GetFileAttributesW(wide->c_str());
-  if (raw == INVALID_FILE_ATTRIBUTES) return kAttrInvalid;
+  if (raw == INVALID_FILE_ATTRIBUTES) return win32::LastErrorReason();
   return attributesFrom(raw);
 }
 
-bool SetAttributes(std::string_view path, std::uint32_t attributes) {
+Status SetAttributes(std::string_view path, std::uint32_t attributes) {
   const auto wide = win32::WidePath(path);
-  if (!wide) return false;
+  if (!wide) return Reason::Unconvertible;
   const DWORD raw = ::GetFileAttributesW(wide->c_str());
-  if (raw == INVALID_FILE_ATTRIBUTES) return false;
+  if (raw == INVALID_FILE_ATTRIBUTES) return win32::LastErrorReason();
   const DWORD wanted = (raw & ~DWORD{kKeptBits | FILE_ATTRIBUTE_NORMAL}) | (attributes & kKeptBits);
-  return ::SetFileAttributesW(wide->c_str(), wanted == 0 ? FILE_ATTRIBUTE_NORMAL : wanted) != 0;
+  if (!::SetFileAttributesW(wide->c_str(), wanted == 0 ? FILE_ATTRIBUTE_NORMAL : wanted))
+    return win32::LastErrorReason();
+  return {};
 }
 
-bool ReadFileTimes(std::string_view path, FileTimes& times) {
-  times = FileTimes{};
+Result<FileTimes> ReadFileTimes(std::string_view path) {
   const auto wide = win32::WidePath(path);
-  if (!wide) return false;
+  if (!wide) return Reason::Unconvertible;
   HANDLE h = openReadWrite(*wide);
-  if (h == INVALID_HANDLE_VALUE) return false;
+  if (h == INVALID_HANDLE_VALUE) return win32::LastErrorReason();
   FILETIME created{}, accessed{}, written{};
   const bool ok = ::GetFileTime(h, &created, &accessed, &written) != 0;
+  const Reason why = ok ? Reason::Other : win32::LastErrorReason();
   ::CloseHandle(h);
-  if (ok) fillTimes(created, accessed, written, times);
-  return ok;
+  if (!ok) return why;
+  FileTimes times{};
+  fillTimes(created, accessed, written, times);
+  return times;
 }
 
-bool SetFileTimes(std::string_view path, std::vector<FileTimeValue> times) {
+Status SetFileTimes(std::string_view path, std::vector<FileTimeValue> times) {
   while (times.size() < 3) times.push_back(FileTimeValue{});
   const auto wide = win32::WidePath(path);
-  if (!wide) return false;
+  if (!wide) return Reason::Unconvertible;
   FILETIME ft[3]{};
   const FILETIME* chosen[3]{};
   for (int i = 0; i < 3; ++i) {
     const auto index = static_cast<std::size_t>(i);
     if (!IsValidFileTime(times[index])) continue;
-    if (!toFileTime(times[index], ft[i])) return false;
+    if (!toFileTime(times[index], ft[i])) return Failure{Reason::Other, "the system cannot take that time"};
     chosen[i] = &ft[i];
   }
   HANDLE h = openReadWrite(*wide);
-  if (h == INVALID_HANDLE_VALUE) return false;
+  if (h == INVALID_HANDLE_VALUE) return win32::LastErrorReason();
   // A time asked for as it already is needs no change.
   FILETIME before[3]{};
   bool ok = ::GetFileTime(h, &before[0], &before[1], &before[2]) != 0;
   for (int i = 0; ok && i < 3; ++i)
     if (chosen[i] && toMilliseconds(before[i]) == toMilliseconds(ft[i])) chosen[i] = nullptr;
   if (ok && (chosen[0] || chosen[1] || chosen[2])) ok = ::SetFileTime(h, chosen[0], chosen[1], chosen[2]) != 0;
+  const Reason why = ok ? Reason::Other : win32::LastErrorReason();
   const bool changed = ok && (chosen[0] || chosen[1] || chosen[2]);
   ::CloseHandle(h);
-  if (!changed) return ok;
+  if (!ok) return why;
+  if (!changed) return {};
   // A time the system did not take (a file system clamps what it cannot store) is a
   // failure, never a silent success, and the file's times go back to what they were. The
   // times are read again by name, as the file system holds them, not from the handle.
@@ -323,8 +330,9 @@ bool SetFileTimes(std::string_view path, std::vector<FileTimeValue> times) {
                     chosen[2] ? &before[2] : nullptr);
       ::CloseHandle(back);
     }
+    return Failure{Reason::Other, "the file system did not keep that time"};
   }
-  return ok;
+  return {};
 }
 
 PathFacts ReadPathFacts(std::string_view path) {
@@ -360,40 +368,20 @@ EntryKind ReadEntryKind(std::string_view path) {
   return kind;
 }
 
-RenameError RenameNoReplace(std::string_view from, std::string_view to) {
+Status RenameNoReplace(std::string_view from, std::string_view to) {
   const auto wideFrom = win32::WidePath(from);
   const auto wideTo = win32::WidePath(to);
-  if (!wideFrom || !wideTo) return RenameError::InvalidName;
+  if (!wideFrom || !wideTo) return Reason::UnsafeName;
   // A name longer than any Windows file system stores (255 UTF-16 units) is too long,
   // whatever error the system would give for it.
   const auto slash = wideTo->find_last_of(L'\\');
-  if (wideTo->size() - (slash == std::wstring::npos ? 0 : slash + 1) > 255) return RenameError::TooLong;
+  if (wideTo->size() - (slash == std::wstring::npos ? 0 : slash + 1) > 255) return Reason::TooLong;
   // Without MOVEFILE_REPLACE_EXISTING an existing target is never replaced.
-  if (::MoveFileExW(wideFrom->c_str(), wideTo->c_str(), 0)) return RenameError::None;
-  return LastFileError();
+  if (::MoveFileExW(wideFrom->c_str(), wideTo->c_str(), 0)) return {};
+  return win32::LastErrorReason();
 }
 
-RenameError LastFileError() {
-  switch (::GetLastError()) {
-    case ERROR_SUCCESS: return RenameError::None;
-    case ERROR_ALREADY_EXISTS:
-    case ERROR_FILE_EXISTS:
-    case ERROR_DIR_NOT_EMPTY: return RenameError::TargetExists;
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND: return RenameError::SourceMissing;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_WRITE_PROTECT: return RenameError::Permission;
-    case ERROR_FILENAME_EXCED_RANGE: return RenameError::TooLong;
-    case ERROR_NO_UNICODE_TRANSLATION: return RenameError::Unconvertible;
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME: return RenameError::InvalidName;
-    default: return RenameError::Other;
-  }
-}
-
-bool PathExists(std::string_view path) { return ReadAttributes(path) != kAttrInvalid; }
+bool PathExists(std::string_view path) { return ReadAttributes(path).ok(); }
 
 bool IsFolder(std::string_view path) {
   const auto wide = win32::WidePath(path);
@@ -402,10 +390,11 @@ bool IsFolder(std::string_view path) {
   return raw != INVALID_FILE_ATTRIBUTES && (raw & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::int64_t FileSize(std::string_view path) {
+Result<std::int64_t> FileSize(std::string_view path) {
   const auto wide = win32::WidePath(path);
+  if (!wide) return Reason::Unconvertible;
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!wide || !readData(*wide, data)) return -1;
+  if (!readData(*wide, data)) return win32::LastErrorReason();
   return static_cast<std::int64_t>(static_cast<std::uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow);
 }
 
@@ -419,7 +408,7 @@ bool EnumerateFolderWithFacts(std::string_view folder, const std::function<bool(
   return enumerate(folder, onEntry, unconvertible, true);
 }
 
-std::optional<std::string> ReadWholeFile(std::string_view path, std::size_t maxBytes) {
+Result<std::string> ReadWholeFile(std::string_view path, std::size_t maxBytes) {
   return ReadFileRange(path, 0, maxBytes);
 }
 

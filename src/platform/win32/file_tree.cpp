@@ -12,25 +12,25 @@
 namespace corvanel::platform {
 namespace {
 
-TreeError fromError(DWORD error) {
+Status fromError(DWORD error) {
   switch (error) {
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
-    case ERROR_DIR_NOT_EMPTY: return TreeError::TargetExists;
+    case ERROR_DIR_NOT_EMPTY: return Reason::Exists;
     case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND: return TreeError::SourceMissing;
+    case ERROR_PATH_NOT_FOUND: return Reason::Missing;
+    case ERROR_FILENAME_EXCED_RANGE: return Reason::TooLong;
     case ERROR_INVALID_NAME:
-    case ERROR_FILENAME_EXCED_RANGE:
-    case ERROR_BAD_PATHNAME: return TreeError::InvalidName;
+    case ERROR_BAD_PATHNAME: return Reason::UnsafeName;
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return TreeError::NoSpace;
+    case ERROR_HANDLE_DISK_FULL: return Reason::NoSpace;
     case ERROR_NOT_SUPPORTED:
-    case ERROR_PRIVILEGE_NOT_HELD: return TreeError::Unsupported;
-    default: return TreeError::Other;
+    case ERROR_PRIVILEGE_NOT_HELD: return Reason::Unsupported;
+    default: return Reason::Other;
   }
 }
 
-TreeError lastError() { return fromError(::GetLastError()); }
+Status lastError() { return fromError(::GetLastError()); }
 
 std::vector<std::wstring> entryNames(const std::wstring& folder) {
   std::vector<std::wstring> names;
@@ -48,34 +48,34 @@ std::vector<std::wstring> entryNames(const std::wstring& folder) {
 
 // Removes a file, a link or a folder with its contents. A reparse point (a symbolic link,
 // a junction) is removed as itself: what it points to is never entered.
-TreeError removeAt(const std::wstring& path) {
+Status removeAt(const std::wstring& path) {
   const DWORD raw = ::GetFileAttributesW(path.c_str());
   if (raw == INVALID_FILE_ATTRIBUTES) return lastError();
   if (raw & FILE_ATTRIBUTE_READONLY) ::SetFileAttributesW(path.c_str(), raw & ~FILE_ATTRIBUTE_READONLY);
   if (raw & FILE_ATTRIBUTE_DIRECTORY) {
     if (!(raw & FILE_ATTRIBUTE_REPARSE_POINT))
       for (const std::wstring& child : entryNames(path))
-        if (TreeError e = removeAt(path + L"\\" + child); e != TreeError::None) return e;
+        if (Status e = removeAt(path + L"\\" + child); !e.ok()) return e;
     if (!::RemoveDirectoryW(path.c_str())) return lastError();
-    return TreeError::None;
+    return Status();
   }
   if (!::DeleteFileW(path.c_str())) return lastError();
-  return TreeError::None;
+  return Status();
 }
 
-TreeError flushFile(const std::wstring& path) {
+Status flushFile(const std::wstring& path) {
   HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (h == INVALID_HANDLE_VALUE) return lastError();
   const bool ok = ::FlushFileBuffers(h) != 0;
   const DWORD error = ::GetLastError();
   ::CloseHandle(h);
-  return ok ? TreeError::None : fromError(error);
+  return ok ? Status() : fromError(error);
 }
 
 // Copies `from` to `to`, which must not exist; a folder that this call created is
 // removed again when its copy fails.
-TreeError copyAt(const std::wstring& from, const std::wstring& to, bool flush) {
+Status copyAt(const std::wstring& from, const std::wstring& to, bool flush) {
   const DWORD raw = ::GetFileAttributesW(from.c_str());
   if (raw == INVALID_FILE_ATTRIBUTES) return lastError();
   if (!(raw & FILE_ATTRIBUTE_DIRECTORY) || (raw & FILE_ATTRIBUTE_REPARSE_POINT)) {
@@ -88,20 +88,20 @@ TreeError copyAt(const std::wstring& from, const std::wstring& to, bool flush) {
       return fromError(error);
     }
     if (flush && !(raw & FILE_ATTRIBUTE_REPARSE_POINT))
-      if (TreeError e = flushFile(to); e != TreeError::None) {
+      if (Status e = flushFile(to); !e.ok()) {
         removeAt(to);
         return e;
       }
-    return TreeError::None;
+    return Status();
   }
   if (!::CreateDirectoryExW(from.c_str(), to.c_str(), nullptr) && !::CreateDirectoryW(to.c_str(), nullptr))
     return lastError();
-  TreeError error = TreeError::None;
+  Status error = Status();
   for (const std::wstring& child : entryNames(from)) {
     error = copyAt(from + L"\\" + child, to + L"\\" + child, flush);
-    if (error != TreeError::None) break;
+    if (!error.ok()) break;
   }
-  if (error == TreeError::None) {
+  if (error.ok()) {
     // The folder's times last, after its entries stopped changing them.
     HANDLE in = ::CreateFileW(from.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -116,7 +116,7 @@ TreeError copyAt(const std::wstring& from, const std::wstring& to, bool flush) {
     ::SetFileAttributesW(to.c_str(), raw & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                             FILE_ATTRIBUTE_ARCHIVE));
   }
-  if (error != TreeError::None) removeAt(to);
+  if (!error.ok()) removeAt(to);
   return error;
 }
 
@@ -133,42 +133,42 @@ bool widen(std::string_view gbk, std::wstring& out) {
 
 }  // namespace
 
-TreeError CopyEntry(std::string_view from, std::string_view to, bool flush) {
+Status CopyEntry(std::string_view from, std::string_view to, bool flush) {
   std::wstring source, target;
-  if (!widen(from, source) || !widen(to, target)) return TreeError::InvalidName;
-  if (::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) return TreeError::TargetExists;
+  if (!widen(from, source) || !widen(to, target)) return Reason::UnsafeName;
+  if (::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) return Reason::Exists;
   return copyAt(source, target, flush);
 }
 
-TreeError MoveEntry(std::string_view from, std::string_view to) {
+Status MoveEntry(std::string_view from, std::string_view to) {
   std::wstring source, target;
-  if (!widen(from, source) || !widen(to, target)) return TreeError::InvalidName;
+  if (!widen(from, source) || !widen(to, target)) return Reason::UnsafeName;
   // A move onto the name it already has (or one differing in letter case only) would be
   // taken by the system as done; like any existing target it is refused.
-  if (::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) return TreeError::TargetExists;
+  if (::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) return Reason::Exists;
   // Without MOVEFILE_REPLACE_EXISTING nothing at the target is replaced; across volumes
   // the system copies and then deletes, for a folder that fails and it is done here.
-  if (::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) return TreeError::None;
+  if (::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) return Status();
   if (::GetLastError() != ERROR_NOT_SAME_DEVICE) return lastError();
-  if (TreeError e = copyAt(source, target, true); e != TreeError::None) return e;
+  if (Status e = copyAt(source, target, true); !e.ok()) return e;
   return removeAt(source);
 }
 
-TreeError RemoveEntry(std::string_view path) {
+Status RemoveEntry(std::string_view path) {
   std::wstring place;
-  if (!widen(path, place)) return TreeError::InvalidName;
+  if (!widen(path, place)) return Reason::UnsafeName;
   return removeAt(place);
 }
 
-TreeError CreateSymbolicLink(std::string_view link, std::string_view target) {
+Status CreateSymbolicLink(std::string_view link, std::string_view target) {
   std::wstring place;
   auto wideTarget = win32::WidePath(target);
-  if (!wideTarget || !widen(link, place)) return TreeError::InvalidName;
+  if (!wideTarget || !widen(link, place)) return Reason::UnsafeName;
   const DWORD raw = ::GetFileAttributesW(wideTarget->c_str());
   DWORD flags = SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE;
   if (raw != INVALID_FILE_ATTRIBUTES && (raw & FILE_ATTRIBUTE_DIRECTORY)) flags |= SYMBOLIC_LINK_FLAG_DIRECTORY;
   if (!::CreateSymbolicLinkW(place.c_str(), wideTarget->c_str(), flags)) return lastError();
-  return TreeError::None;
+  return Status();
 }
 
 }  // namespace corvanel::platform

@@ -1,5 +1,6 @@
 #include "platform/native_file.h"
 
+#include "platform/win32/error_reason.h"
 #include "platform/win32/wide.h"
 
 #include <windows.h>
@@ -25,41 +26,38 @@ void createParents(const std::wstring& path) {
 
 }  // namespace
 
-std::optional<std::string> ReadNativeFile(const std::string& nativePath, std::size_t maxBytes,
-                                          NativeReadError* error) {
-  const auto fail = [&](NativeReadError why) -> std::optional<std::string> {
-    if (error) *error = why;
-    return std::nullopt;
-  };
-  if (error) *error = NativeReadError::None;
+Result<std::string> ReadNativeFile(const std::string& nativePath, std::size_t maxBytes) {
   const auto wide = wideNative(nativePath);
-  if (!wide) return fail(NativeReadError::Unreadable);
+  if (!wide) return Reason::Unconvertible;
   const DWORD raw = ::GetFileAttributesW(wide->c_str());
-  if (raw == INVALID_FILE_ATTRIBUTES) return fail(NativeReadError::Unreadable);
-  if (raw & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return fail(NativeReadError::NotRegular);
+  if (raw == INVALID_FILE_ATTRIBUTES) return win32::LastErrorReason();
+  if (raw & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return Reason::NotRegular;
   HANDLE h = ::CreateFileW(wide->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return fail(NativeReadError::Unreadable);
+  if (h == INVALID_HANDLE_VALUE) return win32::LastErrorReason();
   // A device or a pipe opened under a file's name is never read.
   if (::GetFileType(h) != FILE_TYPE_DISK) {
     ::CloseHandle(h);
-    return fail(NativeReadError::NotRegular);
+    return Reason::NotRegular;
   }
   LARGE_INTEGER size{};
   if (!::GetFileSizeEx(h, &size)) {
+    const Reason why = win32::LastErrorReason();
     ::CloseHandle(h);
-    return fail(NativeReadError::Unreadable);
+    return why;
   }
   if (static_cast<std::uint64_t>(size.QuadPart) > maxBytes) {
     ::CloseHandle(h);
-    return fail(NativeReadError::TooLarge);
+    return Reason::TooLarge;
   }
   std::string data;
   char buffer[64 * 1024];
+  Reason readFailure = Reason::Other;
   bool ok = true;
   for (;;) {
     DWORD n = 0;
     if (!::ReadFile(h, buffer, sizeof buffer, &n, nullptr)) {
+      readFailure = win32::LastErrorReason();
       ok = false;
       break;
     }
@@ -67,22 +65,22 @@ std::optional<std::string> ReadNativeFile(const std::string& nativePath, std::si
     // A file that grew since its size was read is still held to the limit.
     if (data.size() + n > maxBytes) {
       ::CloseHandle(h);
-      return fail(NativeReadError::TooLarge);
+      return Reason::TooLarge;
     }
     data.append(buffer, n);
   }
   ::CloseHandle(h);
-  if (!ok) return fail(NativeReadError::Unreadable);
+  if (!ok) return readFailure;
   return data;
 }
 
-bool ReplaceNativeFile(const std::string& nativePath, std::string_view data) {
+Status ReplaceNativeFile(const std::string& nativePath, std::string_view data) {
   const auto wide = wideNative(nativePath);
-  if (!wide) return false;
+  if (!wide) return Reason::Unconvertible;
   createParents(*wide);
   const std::wstring temp = *wide + L".new";
   HANDLE h = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
+  if (h == INVALID_HANDLE_VALUE) return win32::LastErrorReason();
   bool ok = true;
   for (std::size_t done = 0; ok && done < data.size();) {
     DWORD n = 0;
@@ -91,10 +89,13 @@ bool ReplaceNativeFile(const std::string& nativePath, std::string_view data) {
     done += n;
   }
   ok = ok && ::FlushFileBuffers(h);
-  ok = ::CloseHandle(h) && ok;
-  if (ok) ok = ::MoveFileExW(temp.c_str(), wide->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!ok) ::DeleteFileW(temp.c_str());
-  return ok;
+  Reason why = ok ? Reason::Other : win32::LastErrorReason();
+  if (!::CloseHandle(h) && ok) ok = false, why = win32::LastErrorReason();
+  if (ok && !::MoveFileExW(temp.c_str(), wide->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    ok = false, why = win32::LastErrorReason();
+  if (ok) return {};
+  ::DeleteFileW(temp.c_str());
+  return why;
 }
 
 }  // namespace corvanel::platform
