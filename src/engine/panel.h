@@ -20,7 +20,8 @@
 
 namespace corvanel {
 
-// The pages of 选择夹, numbered from 0.
+// The pages of 选择夹 that code names, numbered from 0 as the page registry orders them
+// (run/panel_registry.h, which also counts them).
 enum Page : int {
   kPageFilter = 0,
   kPageCommon = 1,
@@ -36,7 +37,6 @@ enum Page : int {
   kPageOther = 11,
   kPageRegex = 12,
   kPageMetaVariable = 13,
-  kPageCount = 14,
 };
 
 // The entry being handled, as LoadRow fills it; the routine sets newMain and newExt.

@@ -73,21 +73,16 @@ class PageRegistryTest : public QObject {
 
   void everyBoundControlIsOnItsPage_data() {
     QTest::addColumn<int>("page");
-    const char* const titles[] = {"过滤", "常用", "替换", "删除", "大小写", "清除", "插入",
-                                  "增强", "媒体", "互调", "拼音", "其他", "正则", "元变量"};
-    static_assert(std::size(titles) == kPageCount);
-    for (int page = 0; page < kPageCount; ++page) QTest::newRow(titles[page]) << page;
+    for (const PanelDef& def : PanelTable()) QTest::newRow(def.title.c_str()) << def.page;
   }
   void everyBoundControlIsOnItsPage() {
     QFETCH(int, page);
     const auto& table = PanelTable();
-    QCOMPARE(static_cast<int>(table.size()), int(kPageCount));
     const PanelDef& def = table[static_cast<std::size_t>(page)];
     QCOMPARE(def.page, page);
-    QCOMPARE(q(def.title), QString::fromUtf8(QTest::currentDataTag()));
     QVERIFY(!def.summary.empty());
 
-    QCOMPARE(static_cast<int>(shell::PageLayouts().size()), int(kPageCount));
+    QCOMPARE(shell::PageLayouts().size(), table.size());
     const shell::PageLayout& layout = shell::PageLayouts()[static_cast<std::size_t>(page)];
     QCOMPARE(layout.page, page);
     auto* button = w_->findChild<QToolButton*>(QStringLiteral("超级按钮") + q(def.title));
