@@ -735,7 +735,7 @@ void MainWindow::exitProgram() {
   // balloon and every open message box go away, and the tune stops.
   exiting_ = true;
   notifier_->SetClosing();
-  ws_->control.SetState(RunState::Stopped);
+  runner_->Stop();
   music_->SetPlayCount(2);
   center_->Shutdown();
   hide();
@@ -879,14 +879,14 @@ void MainWindow::ClearListCommand() {
 }
 
 void MainWindow::pauseToggled(BusyPictureBox* box, bool paused) {
-  ws_->control.SetState(paused ? RunState::Paused : RunState::Resumed);
+  runner_->SetPaused(paused);
   box->SetAnimating(!paused);
   if (paused) refreshTimer_.stop();
   else refreshTimer_.start(100);
 }
 
 void MainWindow::stopPressed(BusyPictureBox* box) {
-  ws_->control.SetState(RunState::Stopped);
+  runner_->Stop();
   box->hide();
 }
 

@@ -34,6 +34,12 @@ bool OperationRunner::Start(std::function<void()> work) {
 
 void OperationRunner::Post(std::function<void()> task) { enqueue(std::move(task)); }
 
+void OperationRunner::SetPaused(bool paused) {
+  control_.SetState(paused ? RunState::Paused : RunState::Resumed);
+}
+
+void OperationRunner::Stop() { control_.SetState(RunState::Stopped); }
+
 void OperationRunner::StopAndWait() {
   control_.StopForGood();
   if (!operationPending_) return;

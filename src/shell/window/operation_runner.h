@@ -31,6 +31,10 @@ class OperationRunner final : public QObject {
   bool Start(std::function<void()> work);
   // Queues a task that is no long operation (a sort's order): never refused.
   void Post(std::function<void()> task);
+  // The pause and stop buttons: a paused operation sleeps before its next entry until it is
+  // resumed or stopped.
+  void SetPaused(bool paused);
+  void Stop();
   // Stops the long operation for good and waits until it has ended, serving the window
   // thread's events meanwhile (the worker's questions and calls to the window).
   void StopAndWait();
