@@ -126,6 +126,8 @@ MainWindow::MainWindow(Options options, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+  // Nothing new starts while the running operation is stopped and waited for.
+  exiting_ = true;
   stopWorker();
   runner_.reset();
   // The widgets read the list and call the notifier until they are gone; both are members
