@@ -6,7 +6,7 @@
 // million-row figure: every file is checked to exist, as tmpfs limits its inodes)
 #include "media/id3v2.h"
 #include "platform/file_system.h"
-#include "shell/main_window.h"
+#include "shell/window/main_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -44,10 +44,8 @@ const CommandHelp kCommands[] = {
     {"--version", "--version", "打印版本及所用库的版本", ""},
 };
 
-const char* const kOptions =
-    "选项:\n"
-    "  --panel P            页: 标题 (过滤 常用 替换 删除 大小写 清除 插入 增强 媒体 互调\n"
-    "                       拼音 其他 正则 元变量) 或页号 0 到 13\n"
+// The options after --panel, whose lines name the pages of the registry (optionsText).
+const char* const kOptionsAfterPanel =
     "  --set NAME=VALUE     设置 P 页或过滤页的一个控件，可重复 (控件见 corvanel-cli panels P)\n"
     "                       选择框、单选框: 1 或 0；组合框: 项号 (从 0 数起) 或项名；\n"
     "                       日期框: YYYY-MM-DD 或 YYYY-MM-DDTHH:MM:SS；编辑框: 文本；\n"
@@ -62,6 +60,8 @@ const char* const kOptions =
 const char* const kExitStatuses =
     "退出状态: 0 完成；1 被拒绝 (页的设置、空列表、无可撤销)；2 用法错误；3 完成但有操作失败\n";
 
+std::string optionsText();
+
 std::string usageText() {
   std::ostringstream o;
   o << "用法:\n";
@@ -69,7 +69,7 @@ std::string usageText() {
     std::string line = std::string("  corvanel-cli ") + c.synopsis;
     o << line << '\n' << "      " << c.summary << '\n';
   }
-  o << '\n' << kOptions << '\n' << kExitStatuses;
+  o << '\n' << optionsText() << '\n' << kExitStatuses;
   o << "\n入门: corvanel-cli panels 列出各页，corvanel-cli panels 常用 列出常用页的控件。\n";
   return o.str();
 }
@@ -78,7 +78,7 @@ std::string commandHelp(const CommandHelp& c) {
   std::ostringstream o;
   o << "用法: corvanel-cli " << c.synopsis << '\n' << c.summary << "。\n" << c.details;
   const std::string name = c.name;
-  if (name == "list" || name == "preview" || name == "rename") o << '\n' << kOptions;
+  if (name == "list" || name == "preview" || name == "rename") o << '\n' << optionsText();
   return o.str();
 }
 
@@ -114,6 +114,27 @@ int displayWidth(const std::string& s) {
 
 std::string padded(const std::string& s, int width) {
   return s + std::string(static_cast<std::size_t>(std::max(0, width - displayWidth(s))), ' ');
+}
+
+// "选项:" and every option; --panel names the registry's pages by title, wrapped at 85
+// terminal columns under the option texts.
+std::string optionsText() {
+  const std::string indent(23, ' ');
+  std::string text = "选项:\n";
+  std::string line = "  --panel P            页: 标题 (";
+  bool first = true;
+  for (const auto& def : PanelTable()) {
+    const std::string word = (first ? "" : " ") + def.title;
+    if (!first && displayWidth(line + word) > 85) {
+      text += line + '\n';
+      line = indent + def.title;
+    } else {
+      line += word;
+    }
+    first = false;
+  }
+  text += line + ") 或页号 0 到 " + std::to_string(PanelTable().size() - 1) + '\n';
+  return text + kOptionsAfterPanel;
 }
 
 // Text for the terminal: control characters of a default as escapes.

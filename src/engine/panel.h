@@ -20,7 +20,8 @@
 
 namespace corvanel {
 
-// The pages of 选择夹, numbered from 0.
+// The pages of 选择夹 that code names, numbered from 0 as the page registry orders them
+// (run/panel_registry.h, which also counts them).
 enum Page : int {
   kPageFilter = 0,
   kPageCommon = 1,
@@ -36,7 +37,6 @@ enum Page : int {
   kPageOther = 11,
   kPageRegex = 12,
   kPageMetaVariable = 13,
-  kPageCount = 14,
 };
 
 // The entry being handled, as LoadRow fills it; the routine sets newMain and newExt.
@@ -97,23 +97,13 @@ struct PanelContext {
   Notifier& notifier;
 };
 
-// The page's main group box in the window: its name and design geometry, page-relative.
-// Its size sets the panel area. An empty name: the page has no main group box.
-struct PageBox {
-  std::string name;  // UTF-8
-  int x = 0, y = 0, width = 0, height = 0;
-};
-
-// One entry of the page registry: everything the window, the command line and presets
-// know about a page. The controls, their captions, defaults and values come from the
-// settings that makeSettings returns.
+// One entry of the page registry: what the window, the command line and presets share
+// about a page (the window's buttons and boxes are the window's own). The controls, their
+// captions, defaults and values come from the settings that makeSettings returns.
 struct PanelDef {
   int page = 0;
   std::string title;  // UTF-8, as on the page tab
-  std::string summary;        // UTF-8, one line on what the page does (the button's hint)
-  std::string buttonCaption;  // UTF-8, the text of the page's button in the panel strip
-  bool buttonShown = true;    // whether that button shows
-  PageBox box;
+  std::string summary;  // UTF-8, one line on what the page does (the button's hint)
   std::function<std::unique_ptr<PanelSettings>()> makeSettings;
   // Validates the settings and starts a routine; empty for pages that are no rule panel.
   std::function<PanelStart(const PanelSettings&, PanelContext&)> start;

@@ -1,6 +1,6 @@
-// The page registry: one entry per page of 选择夹 with its title, summary, button, main
-// group box, settings (the controls with their names, kinds, captions, defaults and
-// values) and routine. The window, --set, presets and `corvanel-cli panels` read it.
+// The page registry: one entry per page of 选择夹 with its title, summary, settings (the
+// controls with their names, kinds, captions, defaults and values) and routine. The window,
+// --set, presets, `corvanel-cli panels`, its help and the bash completion read it.
 #pragma once
 
 #include "engine/panel.h"

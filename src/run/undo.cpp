@@ -5,9 +5,6 @@
 #include "run/changes.h"
 #include "platform/text_codec.h"
 
-#include <chrono>
-#include <thread>
-
 namespace corvanel {
 
 using platform::Gbk;
@@ -22,20 +19,14 @@ UndoResult UndoLastRun(Workspace& ws, int tagVersion, bool resumed) {
     return result;
   }
   result.done = true;
+  static const std::string kUndoing = Gbk("撤销");
   const std::uint32_t start = ws.tickCount();
   ws.control.SetState(RunState::Running);
   int index = 0;
   for (const UndoRecord& r : ws.undoLog) {
     ++index;
     ws.control.SetCurrentRow(index);
-    if (ws.control.State() == RunState::Stopped) break;
-    if (ws.control.State() == RunState::Paused) {
-      n.TrayBalloon(Gbk("已暂停"), Gbk("您已暂停了撤销操作。\r\n您现在可以做的就是继续或者停止。"),
-                    BalloonIcon::Information);
-      while (ws.control.State() == RunState::Paused)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (ws.control.State() == RunState::Stopped) break;
+    if (!CheckPauseOrStop(ws.control, n, kUndoing)) break;
 
     const ChangeResult change = RevertChange(ws.list, r, tagVersion, resumed);
     if (change.notMade) {

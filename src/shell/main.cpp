@@ -1,5 +1,5 @@
 // The desktop program: the main window on the folder named by the command line.
-#include "shell/main_window.h"
+#include "shell/window/main_window.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 #include "shell/widgets.h"
 
-#include "shell/pages.h"
+#include "shell/pages/pages.h"
 
 #include <QCheckBox>
 #include <QComboBox>

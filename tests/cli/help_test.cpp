@@ -1,5 +1,6 @@
 // What a newcomer reads: help, version, the pages and their controls, the errors that name
 // the way out, and the bash completion. Whole outputs are compared with the files in help/.
+#include "run/panel_registry.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,29 @@ TEST(CliHelp, EveryListedControlTakesItsDefault) {
     EXPECT_EQ(run.status, 0) << title << "\n" << run.err;
   }
   EXPECT_GT(controls, 100);
+}
+
+// The manual names every page of the registry, in page order, and their page numbers.
+TEST(CliHelp, ManualPageListsTheRegistryPages) {
+  const std::string path = std::string(CORVANEL_SOURCE_DIR) + "/docs/corvanel-cli.1";
+  std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
+  ASSERT_TRUE(in) << path;
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::vector<std::string> manual = lines(text.str());
+  const auto& pages = corvanel::PanelTable();
+  ASSERT_FALSE(pages.empty());
+  std::string titles;
+  for (const auto& def : pages) titles += (titles.empty() ? "" : " ") + def.title;
+  // The page list is the one line that opens with "(" and the first page's title.
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i < manual.size(); ++i)
+    if (manual[i].rfind("(" + pages.front().title + " ", 0) == 0) at.push_back(i);
+  ASSERT_EQ(at.size(), 1u);
+  ASSERT_LT(at[0] + 1, manual.size());
+  EXPECT_EQ(manual[at[0]], "(" + titles + ") or by their");
+  EXPECT_EQ(manual[at[0] + 1],
+            "numbers 0 to " + std::to_string(pages.size() - 1) + ", controls by their control names such as");
 }
 
 TEST(CliHelp, BashCompletion) {

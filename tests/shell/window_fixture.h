@@ -3,7 +3,7 @@
 // that gives each test function new folders for the settings and the files.
 #pragma once
 
-#include "shell/main_window.h"
+#include "shell/window/main_window.h"
 #include "shell/notify/notification_center.h"
 #include "support/temp_dir.h"
 

@@ -27,7 +27,6 @@ class InfoPopupWindow : public QWidget {
   // Clickable text: hand cursor and blue; otherwise the default cursor (still blue).
   void SetClickable(bool clickable);
   bool Clickable() const { return clickable_; }
-  QColor TextColour() const { return colour_; }
 
   // A title shows on one line.
   static QString DisplayTitle(const QString& title);

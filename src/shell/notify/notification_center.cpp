@@ -136,7 +136,7 @@ struct NotificationCenter::Private {
 };
 
 NotificationCenter::NotificationCenter(QWidget* mainWindow)
-    : QObject(mainWindow), d_(new Private) {
+    : QObject(mainWindow), d_(std::make_unique<Private>()) {
   d_->main = mainWindow;
   d_->closeAfterClick.setSingleShot(true);
   connect(&d_->closeAfterClick, &QTimer::timeout, this, [this] {
@@ -155,7 +155,6 @@ NotificationCenter::~NotificationCenter() {
   d_->animator.reset();
   delete d_->popup.data();
   delete d_->balloon.data();
-  delete d_;
 }
 
 // ---- tray icon and balloons ----

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -126,7 +127,7 @@ class NotificationCenter : public QObject {
 
  private:
   struct Private;
-  Private* d_;
+  std::unique_ptr<Private> d_;
 };
 
 // The popup's text size: lines split at "\r\n", 6 pixels per byte + 12, lines wider than
