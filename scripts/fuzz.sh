@@ -26,7 +26,7 @@ for target in id3v1 id3v2 lnk; do
   run_seconds=${target_seconds[$target]:-$seconds}
   echo "fuzzing $target for ${run_seconds}s"
   # New inputs go into the work folder; the seeds in the repository stay as they are.
-  if ! "$build/${target}_fuzz" -max_total_time="$run_seconds" -max_len="${max_len[$target]}" -timeout=30 \
+  if ! "$build/fuzz/${target}_fuzz" -max_total_time="$run_seconds" -max_len="${max_len[$target]}" -timeout=30 \
       -rss_limit_mb=1024 \
       -artifact_prefix="$artifacts" -print_final_stats=1 \
       "$work" "$here/fuzz/corpus/$target" >"$build/$target.log" 2>&1; then
