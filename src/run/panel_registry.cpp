@@ -2,19 +2,18 @@
 // window adds its own line for the page (src/shell/pages/page_table.cpp).
 #include "run/panel_registry.h"
 
-#include "engine/replace_panel.h"
-#include "engine/delete_panel.h"
-#include "engine/clear_panel.h"
-#include "engine/insert_panel.h"
-#include "engine/swap_panel.h"
-#include "engine/other_panel.h"
-// panel headers
-#include "engine/common_panel.h"
 #include "engine/case_panel.h"
-#include "media/pinyin_panel.h"
+#include "engine/clear_panel.h"
+#include "engine/common_panel.h"
+#include "engine/delete_panel.h"
+#include "engine/insert_panel.h"
+#include "engine/other_panel.h"
+#include "engine/replace_panel.h"
+#include "engine/swap_panel.h"
+#include "filelist/input_filter.h"
 #include "media/enhanced_panel.h"
 #include "media/media_panel.h"
-#include "filelist/input_filter.h"
+#include "media/pinyin_panel.h"
 
 #include <charconv>
 
