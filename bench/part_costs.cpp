@@ -48,14 +48,15 @@ double journal(const std::string& path, const std::vector<std::string>& names) {
   const auto start = Clock::now();
   corvanel::JournalWriter writer;
   if (!writer.Start(path)) return -1;
-  corvanel::Entry entry;
+  corvanel::PlannedChange change;
+  corvanel::Entry& entry = change.entry;
   entry.directory = "/dev/shm/corvanel-bench/files/";
-  corvanel::Action action;
   for (std::size_t i = 0; i < names.size(); ++i) {
     entry.oldName = names[i];
     entry.row = static_cast<int>(i);
     entry.identity = corvanel::platform::FileIdentity{64, 1000 + i, true};
-    writer.Add(entry, action, names[i].substr(0, names[i].size() - 3) + "dat");
+    change.newName = names[i].substr(0, names[i].size() - 3) + "dat";
+    writer.Add(change);
     if ((i + 1) % 512 == 0 && !writer.Flush()) return -1;
   }
   if (!writer.Finish(static_cast<std::int32_t>(names.size()))) return -1;

@@ -275,6 +275,14 @@ bool FileList::FolderAndName(int row, std::string& folder, std::string& name, Lo
   return true;
 }
 
+void FileList::UpdateLoadedIdentity(int row, const LoadedIdentity& identity) {
+  std::lock_guard lock(mutex_);
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+  StoredRow& stored = rows_[static_cast<std::size_t>(row)];
+  if (stored.inode == 0) return;
+  stored.inode = identity.device == folderDevices_[stored.folder] ? identity.inode : 0;
+}
+
 bool FileList::SetText(int row, int column, std::string text) {
   std::lock_guard lock(mutex_);
   if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= kColumnCount)

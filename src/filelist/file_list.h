@@ -90,6 +90,9 @@ class FileList {
   bool FolderAndName(int row, std::string& folder, std::string& name) const;
   // The same, with what the load learnt of the file.
   bool FolderAndName(int row, std::string& folder, std::string& name, LoadedIdentity& loaded) const;
+  // A change put a new copy of the row's file in place (a tag write): what the load learnt
+  // of the file's identity becomes the copy's, where the load learnt it at all.
+  void UpdateLoadedIdentity(int row, const LoadedIdentity& identity);
   // False when the row does not exist.
   bool SetText(int row, int column, std::string text);
   bool Ticked(int row) const;

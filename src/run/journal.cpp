@@ -246,7 +246,10 @@ platform::Status JournalWriter::Start(const std::string& nativePath) {
   return {};
 }
 
-std::uint32_t JournalWriter::Add(const Entry& entry, const Action& action, const std::string& newName) {
+std::uint32_t JournalWriter::Add(const PlannedChange& change) {
+  const Entry& entry = change.entry;
+  const Action& action = change.action;
+  const std::string& newName = change.newName;
   if (!haveFolder_ || entry.directory != lastFolder_) {
     buffer_ += "d ";
     hex(entry.directory);

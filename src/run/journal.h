@@ -18,6 +18,7 @@
 #include "engine/panel.h"
 #include "engine/undo_log.h"
 #include "platform/append_file.h"
+#include "run/change_log.h"
 
 #include <cstdint>
 #include <memory>
@@ -47,9 +48,10 @@ constexpr std::size_t kMaxJournalBytes = std::size_t{1} << 30;
 // included), NotRegular, TooLarge, or Malformed when the file is no journal.
 platform::Result<Journal> ReadJournal(const std::string& nativePath);
 
-// Writes a run's journal ahead of its changes. Records are collected in one reused buffer
-// and handed to the kernel by Flush, one write and one fsync per batch.
-class JournalWriter {
+// Writes a run's journal ahead of its changes: the change log of the command line. Records
+// are collected in one reused buffer and handed to the kernel by Flush, one write and one
+// fsync per batch.
+class JournalWriter final : public ChangeLog {
  public:
   // Every write and sync of the journal goes through platform::DurableWrite with `watch`.
   explicit JournalWriter(platform::DurableWatch* watch = nullptr) : watch_(watch) {}
@@ -57,14 +59,12 @@ class JournalWriter {
   // Replaces the journal at `nativePath` with a new one holding the header only. On
   // failure the old journal is gone too.
   platform::Status Start(const std::string& nativePath);
-  // Collects the record of a change about to be made; returns its index.
-  std::uint32_t Add(const Entry& entry, const Action& action, const std::string& newName);
-  // After the change: it failed without changing anything / the file has a new identity.
-  void MarkFailed(std::uint32_t index);
-  void MarkIdentity(std::uint32_t index, const platform::FileIdentity& identity);
+  std::uint32_t Add(const PlannedChange& change) override;
+  void MarkFailed(std::uint32_t index) override;
+  void MarkIdentity(std::uint32_t index, const platform::FileIdentity& identity) override;
   // Hands what was collected to the kernel and makes it durable. Once a write has failed,
   // every later call fails the same way.
-  platform::Status Flush();
+  platform::Status Flush() override;
   // Adds the completion mark and flushes.
   platform::Status Finish(std::int32_t processedCount);
 

@@ -1,9 +1,12 @@
-// The run driver shared by all rule panels: ExecuteRun walks the ticked rows, the page's
-// routine computes new values, ApplyToFile performs (Rename) or shows (Preview) them.
+// The run driver shared by all rule panels: ExecuteRun plans the ticked rows with the
+// page's routine a batch at a time, records each batch in the change log, and makes
+// (Rename) or shows (Preview) the planned changes.
 #pragma once
 
 #include "engine/names.h"
 #include "engine/panel.h"
+#include "run/change_log.h"
+#include "run/plan.h"
 #include "run/workspace.h"
 
 #include <functional>
@@ -13,17 +16,10 @@
 
 namespace corvanel {
 
-class JournalWriter;
-
-// Fills directory, oldName, newMain and newExt of the entry from row `row` (0-based).
-void LoadRow(Workspace& ws, int row, Entry& entry);
-
-// Performs or shows one entry's change; false when the run must stop.
-bool ApplyToFile(Workspace& ws, const Entry& entry, const Action& action);
-
 // Applies one change to a single row outside a run, as the direct actions of some pages
-// do: the row is loaded, `compute` fills the entry and action, and ApplyToFile performs it
-// in Rename mode. True when `compute` asked for it and the action succeeded.
+// do: the row is loaded, `compute` fills the entry and action, and the apply step makes
+// the change, adding it to the last run's undo log. True when `compute` asked for it and
+// the change succeeded.
 bool ApplyToSingleRow(Workspace& ws, int row, const std::function<Step(Entry&, Action&)>& compute);
 
 enum class RunOutcome {
@@ -39,12 +35,15 @@ struct RunResult {
   std::optional<Refusal> refusal;  // the texts shown for EmptyList, NoPanel and Refused
 };
 
+// How many changes a run with a change log plans ahead of making them.
+constexpr std::size_t kLoggedBatch = 512;
+
 // The driver; runs on a worker thread. `settings` are the page's settings, snapshotted
 // when the run was started (may be null for pages without settings).
-// With a journal (the command line's), every change of a Rename run is recorded there
-// before it is made; a journal that cannot be written stops the run.
+// With a change log (the command line's journal), every change of a Rename run is
+// recorded there before it is made; a log that cannot be written stops the run.
 RunResult ExecuteRun(Workspace& ws, RunMode mode, int page, const PanelSettings* settings,
-                     JournalWriter* journal = nullptr);
+                     ChangeLog* log = nullptr);
 
 // The summary text of a finished run.
 std::string RunSummary(const RenameRun& run, int rowCount);

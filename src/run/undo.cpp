@@ -2,7 +2,7 @@
 
 #include "filelist/row_text.h"
 #include "platform/clock.h"
-#include "run/changes.h"
+#include "run/apply.h"
 #include "platform/text_codec.h"
 
 namespace corvanel {
@@ -28,7 +28,7 @@ UndoResult UndoLastRun(Workspace& ws, int tagVersion, bool resumed) {
     ws.control.SetCurrentRow(index);
     if (!CheckPauseOrStop(ws.control, n, kUndoing)) break;
 
-    const ChangeResult change = RevertChange(ws.list, r, tagVersion, resumed);
+    const ChangeResult change = ApplyOne(ws, PlannedRevert{r, tagVersion, resumed});
     if (change.notMade) {
       result.notMade.push_back(r.row);
       continue;

@@ -5,6 +5,7 @@
 #include "filelist/row_text.h"
 #include "platform/file_system.h"
 #include "platform/text_codec.h"
+#include "run/apply.h"
 #include "run/panel_registry.h"
 #include "run/rename_run.h"
 #include "run/undo.h"
@@ -212,13 +213,7 @@ void MainWindow::buildClientArea() {
   list_->setObjectName(QStringLiteral("列表框"));
   model_ = new FileListModel(ws_->list, this);
   model_->SetEditAllowed([this] { return !ws_->control.Busy(); });
-  model_->SetRenameInPlace([this](int row, const std::string& name) {
-    const std::string folder = ws_->list.Text(row, kColFolder);
-    const std::string old = ws_->list.Text(row, kColName);
-    if (IsUnsafeName(name)) return false;
-    if (!platform::RenameNoReplace(folder + old, folder + name)) return false;
-    return ws_->list.SetText(row, kColName, name);
-  });
+  model_->SetRenameInPlace([this](int row, const std::string& name) { return RenameInPlace(*ws_, row, name).ok(); });
   list_->setModel(model_);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setShowGrid(false);
