@@ -4,6 +4,8 @@
 #include "platform/file_system.h"
 #include "run/panel_registry.h"
 
+#include <memory>
+
 namespace corvanel {
 
 void LoadRow(Workspace& ws, int row, Entry& entry) {
@@ -56,7 +58,8 @@ void FinishPlannedChange(PlannedChange& change) {
       change.action.kind == ChangeKind::Rename && (newName == entry.oldName || entry.newMain.empty());
 }
 
-Planner::Planner(Workspace& ws, const PanelDef& page, const PanelSettings& settings) : ws_(ws) {
+Planner::Planner(Workspace& ws, const PanelDef& page, const PanelSettings& settings)
+    : ws_(ws), rows_(ws.list.RowCount()) {
   if (!page.start) {
     refusal_ = Refusal{};
     return;
@@ -71,14 +74,15 @@ Planner::~Planner() = default;
 
 std::size_t Planner::Next(std::vector<PlannedChange>& batch) {
   std::size_t count = 0;
-  const int rows = ws_.list.RowCount();
-  while (!done_ && routine_ && count < batch.size() && next_ < rows) {
+  while (!done_ && routine_ && count < batch.size() && next_ < rows_) {
     const int row = next_++;
     ws_.control.SetCurrentRow(row + 1);
     if (!ws_.list.Ticked(row)) continue;
     PlannedChange& change = batch[count];
     LoadRow(ws_, row, change.entry);
-    change.action = Action{};
+    // Rebuilt in place: far cheaper per row than assigning a fresh Action to it.
+    std::destroy_at(&change.action);
+    std::construct_at(&change.action);
     const Step step = routine_->Compute(change.entry, change.action);
     if (step == Step::Stop) {
       done_ = true;

@@ -57,6 +57,7 @@ class Planner {
   Workspace& ws_;
   std::unique_ptr<PanelRoutine> routine_;
   std::optional<Refusal> refusal_;
+  int rows_ = 0;  // the list's rows when the plan began
   int next_ = 0;
   bool done_ = false;
 };
