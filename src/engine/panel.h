@@ -52,7 +52,7 @@ struct Entry {
   std::string Path() const { return directory + oldName; }
 };
 
-// What ApplyToFile does with an entry: a rename to the entry's new name (the default),
+// What a run's apply step does with an entry: a rename to the entry's new name (the default),
 // or, for the panels that set `kind`, a change of attributes, times or tags.
 struct Action {
   ChangeKind kind = ChangeKind::Rename;
@@ -69,7 +69,7 @@ struct Action {
 };
 
 enum class Step {
-  Apply,  // call ApplyToFile with the entry and action
+  Apply,  // plan the entry's change with this action
   Skip,   // leave this entry, go on with the next
   Stop,   // leave the loop
 };

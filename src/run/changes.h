@@ -1,5 +1,6 @@
 // The four kinds of change a run makes to a file, each as one pair: performing the change
-// (which fills the undo record) and reverting it from the record.
+// (which fills the undo record) and reverting it from the record. The apply step
+// (run/apply.h) is their one caller.
 #pragma once
 
 #include "engine/change_kind.h"

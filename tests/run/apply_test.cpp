@@ -3,6 +3,13 @@
 
 #include "engine/replace_panel.h"
 #include "filelist/row_text.h"
+#include "media/id3v2.h"
+#include "media/media_panel.h"
+#include "media/tag_bytes.h"
+#include "platform/file_system.h"
+#include "run/panel_registry.h"
+#include "run/rename_run.h"
+#include "run/undo.h"
 #include "support/outcome.h"
 #include "support/run_fixture.h"
 #include "support/temp_dir.h"
@@ -77,4 +84,38 @@ TEST(ApplyOne, EachUndoRecordCarriesTheRowOfItsChange) {
   for (const UndoRecord& r : f.ws.undoLog) records.emplace_back(r.row, r.oldName, r.newName);
   EXPECT_EQ(records, (std::vector<std::tuple<int, std::string, std::string>>{
                          {0, "a.txt", "a.dat"}, {3, "d.txt", "d.dat"}, {4, "e.txt", "e.dat"}}));
+}
+
+// A tag write, and its undo, may put a new copy of the file in place: the row follows the
+// copy, so the in-place edit still takes it for the file it was loaded with.
+TEST(RenameInPlace, FollowsTheFileThroughATagWriteAndItsUndo) {
+  for (const bool undone : {false, true}) {
+    TempDir dir;
+    dir.write("a.mp3", test::Audio(100));
+    Id3v2Fields old;
+    old.title = "Old";
+    ASSERT_TRUE(WriteId3v2(dir.gbkFolder() + "a.mp3", old));
+    test::RunFixture f;
+    f.load(dir);
+    const auto before = platform::ReadIdentity(dir.gbkFolder() + "a.mp3");
+    auto settings = PanelTable()[kPageMedia].makeSettings();
+    auto& media = *settings->As<MediaSettings>();
+    media.tagToName = false;
+    media.tagToTag = true;
+    media.writeChecksV2[0] = true;
+    media.writeValuesV2[0] = "Title";
+    ExecuteRun(f.ws, RunMode::Rename, kPageMedia, settings.get());
+    ASSERT_EQ(f.ws.run.failureCount, 0) << undone;
+    // The fixture shows the fault only where each write puts a new copy in place.
+    const auto written = platform::ReadIdentity(dir.gbkFolder() + "a.mp3");
+    ASSERT_NE(written, before);
+    if (undone) {
+      const UndoResult u = UndoLastRun(f.ws);
+      ASSERT_TRUE(u.done);
+      ASSERT_EQ(u.failures, std::vector<std::string>{});
+      ASSERT_NE(platform::ReadIdentity(dir.gbkFolder() + "a.mp3"), written);
+    }
+    EXPECT_EQ(test::Outcome(RenameInPlace(f.ws, 0, "b.mp3")), test::kSucceeded) << undone;
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"b.mp3"}) << undone;
+  }
 }
