@@ -2,6 +2,7 @@
 // undone whole; forged and truncated journals are refused or read as far as they hold.
 #include "run/journal.h"
 
+#include "media/id3v2.h"
 #include "media/media_panel.h"
 #include "media/tag_bytes.h"
 #include "platform/file_system.h"
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -481,4 +483,66 @@ TEST(WriteAheadJournal, AFailedSyncStopsTheRunBeforeItsBatch) {
   std::size_t renamed = 0;
   for (const auto& name : dir.list()) renamed += name.ends_with(".dat");
   EXPECT_EQ(renamed, 512u);
+}
+
+// Journals of format 2, as the command line wrote them until now (a rename run and a tag
+// write, kept in tests/run/journals), are still undone. Their folder and the files'
+// identities are filled in for the files made here, which stand as the run left them.
+TEST(WriteAheadJournal, Format2JournalsWrittenBeforeAreUndone) {
+  struct Case {
+    const char* fixture;
+    std::function<void(TempDir&)> makeRunResult;
+    std::vector<std::string> namesAfterUndo;
+    std::string out;
+    std::function<void(TempDir&)> checkContents;
+  };
+  const std::vector<Case> cases = {
+      {"rename.journal",
+       [](TempDir& dir) {
+         dir.write("a.dat", "a");
+         dir.write("b.dat", "b");
+       },
+       {"a.txt", "b.txt"},
+       "a.dat >>> a.txt\nb.dat >>> b.txt\n撤销完毕\r\n2 个文件参与执行\r\n总耗时 0 毫秒\r\n平均单文件耗时 0 毫秒\n",
+       [](TempDir& dir) {
+         EXPECT_EQ(dir.read("a.txt"), "a");
+         EXPECT_EQ(dir.read("b.txt"), "b");
+       }},
+      {"tags.journal",
+       [](TempDir& dir) {
+         dir.write("song.mp3", corvanel::test::Audio(100));
+         corvanel::Id3v2Fields f;
+         f.title = "abc";
+         ASSERT_TRUE(corvanel::WriteId3v2(dir.gbkFolder() + "song.mp3", f));
+       },
+       {"song.mp3"},
+       "撤销完毕\r\n1 个文件参与执行\r\n总耗时 0 毫秒\r\n平均单文件耗时 0 毫秒\n",
+       [](TempDir& dir) {
+         corvanel::Id3v2Fields f;
+         ASSERT_TRUE(corvanel::ReadId3v2(dir.gbkFolder() + "song.mp3", f));
+         EXPECT_EQ(f.title, "Old");
+         EXPECT_TRUE(dir.read("song.mp3").ends_with(corvanel::test::Audio(100)));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    TempDir dir;
+    c.makeRunResult(dir);
+    std::string journal = readAll(std::string(CORVANEL_TEST_SOURCE_DIR) + "/journals/" + c.fixture);
+    auto fill = [&journal](const std::string& from, const std::string& to) {
+      for (std::size_t at; (at = journal.find(from)) != std::string::npos;) journal.replace(at, from.size(), to);
+    };
+    fill("{FOLDER}", hex(dir.gbkFolder()));
+    for (const auto& name : dir.list()) {
+      const auto id = corvanel::platform::ReadIdentity(dir.gbkFolder() + name);
+      ASSERT_TRUE(id.valid);
+      fill("{ID " + name + "}", std::to_string(id.device) + " " + std::to_string(id.inode));
+    }
+    std::ofstream(dir.journal(), std::ios::binary) << journal;
+    const auto r = RunCli({"undo", "--journal", dir.journal()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(dir.list(), c.namesAfterUndo);
+    c.checkContents(dir);
+  }
 }
