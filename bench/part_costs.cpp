@@ -47,7 +47,7 @@ double nameOrder(const std::vector<std::string>& names) {
 double journal(const std::string& path, const std::vector<std::string>& names) {
   const auto start = Clock::now();
   corvanel::JournalWriter writer;
-  if (!writer.Start(path)) return -1;
+  if (!writer.Start(path, corvanel::NewRunHeader(corvanel::JournalFrontCommandLine(), "bench"))) return -1;
   corvanel::PlannedChange change;
   corvanel::Entry& entry = change.entry;
   entry.directory = "/dev/shm/corvanel-bench/files/";

@@ -383,26 +383,36 @@ int runUndo(const Options& o, std::ostream& out, std::ostream& err) {
   else if (journal && !journal->complete)
     journalProblem = "上次更名没有完成：撤销记录中有 " + std::to_string(journal->records.size()) +
                      " 条记录，没有完成标记";
-  if (journal && !journal->records.empty()) {
-    // A resumed undo knows from this mark that files under their old names were put back.
-    (void)MarkUndoStarted(journalPath);
-  }
+  // The records to replay: a journal of format 3 keeps those already undone, marked.
+  const bool format2 = journal && journal->format == 2;
+  std::vector<std::uint32_t> indices;
   if (journal) {
     ws.run.processedCount = journal->processedCount;
-    int row = 0;
-    for (auto& r : journal->records) {
+    for (std::size_t i = 0; i < journal->records.size(); ++i) {
+      if (journal->states[i].undo == UndoMark::Undone) continue;
+      UndoRecord& r = journal->records[i];
       FileListRow listRow;
       listRow.columns[kColFolder] = r.directory;
       listRow.columns[kColName] = r.kind == ChangeKind::Rename ? r.newName : r.oldName;
       listRow.ticked = true;
       ws.list.Append(std::move(listRow));
-      r.row = row++;
+      r.row = static_cast<std::int32_t>(indices.size());
+      indices.push_back(journal->states[i].index);
+      ws.undoLog.push_back(std::move(r));
     }
-    ws.undoLog = journal->records;
+  }
+  // A resumed undo knows from its mark that files under their old names were put back.
+  JournalWriter marksWriter;
+  JournalUndoMarks marks(marksWriter, indices);
+  platform::Status marksStarted;
+  if (!ws.undoLog.empty()) {
+    if (format2) (void)MarkUndoStarted(journalPath);
+    else marksStarted = marksWriter.StartUndo(journalPath);
   }
   std::vector<std::string> before;
   for (int i = 0; i < ws.list.RowCount(); ++i) before.push_back(ws.list.Text(i, kColName));
-  const UndoResult result = UndoLastRun(ws, tagVersion, journal && journal->undoStarted);
+  const UndoResult result =
+      UndoLastRun(ws, tagVersion, journal && journal->undoStarted, format2 || !marksStarted ? nullptr : &marks);
   if (!result.done) {
     const auto balloons = notifier.Balloons();
     output.Refusal(corvanel::Refusal{balloons.back().title, balloons.back().text});
@@ -421,8 +431,13 @@ int runUndo(const Options& o, std::ostream& out, std::ostream& err) {
     output.JournalError(journalProblem);
     failed = true;
   }
-  if (!ClearJournal(journalPath)) {
+  // A journal of format 2 goes once undone; one of format 3 keeps the marks of the undo.
+  if (format2 && !ClearJournal(journalPath)) {
     output.JournalError("无法清空撤销记录: " + journalPath);
+    failed = true;
+  }
+  if (const platform::Status& written = marksStarted ? result.marked : marksStarted; !written) {
+    output.JournalError("无法写入撤销记录: " + journalPath);
     failed = true;
   }
   output.Finish("undo", true, ws.run.processedCount, result.failures, result.failureReasons, result.summary,
@@ -574,7 +589,8 @@ int runListOrRun(const Options& o, std::ostream& out, std::ostream& err) {
   // anything changes; one that cannot start its journal changes nothing.
   JournalWriter journal;
   const bool journaled = mode == RunMode::Rename && ws.list.RowCount() > 0 && page->page != kPageFilter;
-  if (const platform::Status started = journaled ? journal.Start(journalPath) : platform::Status(); !started) {
+  if (const platform::Status started = journaled ? journal.Start(journalPath, NewRunHeader(JournalFrontCommandLine(), platform::Gbk(page->title)))
+                                                          : platform::Status(); !started) {
     output.JournalError("无法写入撤销记录: " + started.failure().message);
     output.Finish(o.command, false, 0, {}, {}, {}, &ws.list);
     return kExitFailures;

@@ -34,7 +34,8 @@ const CommandHelp kCommands[] = {
     {"rename", "rename  [选项] PATH...", "以 --panel 页的设置更名，并保存撤销记录",
      "与 preview 相同，但真正更改文件，并把撤销记录写入 --journal 给出的文件。\n"},
     {"undo", "undo    [--journal FILE] [--set NAME=VALUE] [--json]", "撤销上一次 rename",
-     "按撤销记录把上一次 rename 改动的文件恢复原样，然后清空记录。--set 只接受媒体页的\n"
+     "按撤销记录把上一次 rename 改动的文件恢复原样，并在记录中逐条记下已撤销或失败的原因；\n"
+     "已撤销的不再重做，失败的下次重试。--set 只接受媒体页的\n"
      "单选框标签版本1 / 单选框标签版本2，它们决定写回哪个版本的标签。\n"},
     {"tags", "tags    [--json] FILE...", "打印 MP3 文件的 ID3v1 与 ID3v2 标签", ""},
     {"panels", "panels  [--json] [--names] [PAGE]", "列出各页；给出 PAGE 时列出该页 --set 接受的控件",

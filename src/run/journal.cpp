@@ -1,18 +1,24 @@
 #include "run/journal.h"
 
+#include "platform/clock.h"
 #include "platform/native_file.h"
+#include "platform/text_codec.h"
 #include "platform/user_folders.h"
 
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace corvanel {
 namespace {
 
-constexpr std::string_view kHeader = "corvanel-journal 2\n";
+constexpr std::string_view kHeader2 = "corvanel-journal 2\n";
+constexpr std::string_view kHeader3 = "corvanel-journal 3\n";
 
 // Two hex digits per byte value.
 constexpr std::array<char, 512> makeHexTable() {
@@ -80,7 +86,8 @@ bool readIdentity(Words& w, platform::FileIdentity& id) {
   return true;
 }
 
-bool readRecord(char kind, Words& w, const std::string& folder, UndoRecord& r) {
+bool readRecord(char kind, Words& w, const std::string& folder, int format, UndoRecord& r,
+                std::string& tagBlock) {
   r.directory = folder;
   if (!readIdentity(w, r.identity) || !w.Hex(r.oldName) || !w.Hex(r.newName)) return false;
   switch (kind) {
@@ -102,6 +109,7 @@ bool readRecord(char kind, Words& w, const std::string& folder, UndoRecord& r) {
     }
     case 'g': {
       r.kind = ChangeKind::Tags;
+      if (format >= 3 && !w.Hex(tagBlock)) return false;
       int given = 0;
       if (!w.Number(given) || given < 0 || given > 1) return false;
       if (given) {
@@ -118,7 +126,71 @@ bool readRecord(char kind, Words& w, const std::string& folder, UndoRecord& r) {
   return w.AtEnd();
 }
 
+// The reason a failure mark names; a word this reader does not know is "other".
+platform::Reason reasonFromWord(std::string_view word) {
+  using platform::Reason;
+  for (Reason r : {Reason::Exists, Reason::Permission, Reason::Missing, Reason::UnsafeName, Reason::TooLong,
+                   Reason::Unconvertible, Reason::ChangedLater})
+    if (platform::ReasonWord(r) == word) return r;
+  return Reason::Other;
+}
+
+// `text` has the digits of `pattern` where it has '9', its other characters where it has them.
+bool matchesDigits(std::string_view text, std::string_view pattern) {
+  if (text.size() != pattern.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (pattern[i] == '9' ? !digit : (pattern[i] == 'x' ? !(digit || (text[i] >= 'a' && text[i] <= 'f'))
+                                                         : text[i] != pattern[i]))
+      return false;
+  }
+  return true;
+}
+
+// The header lines of format 3 after its first line; `at` is left after them.
+bool readHeader(std::string_view text, std::size_t& at, JournalHeader& header) {
+  auto line = [&](std::string_view key, std::string& value, bool hexed) {
+    const auto end = text.find('\n', at);
+    if (end == std::string_view::npos) return false;
+    Words w(text.substr(at, end - at));
+    std::string_view word;
+    if (!w.Next(word) || word != key) return false;
+    if (hexed) {
+      if (!w.Hex(value)) return false;
+    } else {
+      if (!w.Next(word)) return false;
+      value.assign(word);
+    }
+    at = end + 1;
+    return w.AtEnd();
+  };
+  return line("front", header.front, true) &&
+         (header.front == JournalFrontWindow() || header.front == JournalFrontCommandLine()) &&
+         line("page", header.page, true) && line("start", header.started, false) &&
+         matchesDigits(header.started, "9999-99-99T99:99:99") && line("id", header.id, false) &&
+         matchesDigits(header.id, "99999999-999999-xxxx");
+}
+
 }  // namespace
+
+std::string JournalFrontWindow() { return platform::Gbk("窗口"); }
+std::string JournalFrontCommandLine() { return platform::Gbk("命令行"); }
+
+JournalHeader NewRunHeader(std::string front, std::string page) {
+  JournalHeader header;
+  header.front = std::move(front);
+  header.page = std::move(page);
+  const platform::FileTimeValue t = platform::LocalTimeNow();
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                t.second);
+  header.started = text;
+  std::random_device random;
+  std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d-%04x", t.year, t.month, t.day, t.hour, t.minute,
+                t.second, static_cast<unsigned>(random() & 0xffffu));
+  header.id = text;
+  return header;
+}
 
 std::optional<std::string> DefaultJournalPath() {
   const std::string base = platform::UserStateFolder();
@@ -134,12 +206,24 @@ platform::Result<Journal> ReadJournal(const std::string& nativePath) {
     return why == Reason::NotRegular || why == Reason::TooLarge ? why : Reason::Missing;
   }
   const std::string_view text(*content);
-  if (text.substr(0, kHeader.size()) != kHeader) return text.empty() ? Reason::Missing : Reason::Malformed;
   Journal journal;
-  std::vector<bool> failed;
+  std::size_t at = 0;
+  if (text.substr(0, kHeader3.size()) == kHeader3) {
+    at = kHeader3.size();
+    if (!readHeader(text, at, journal.header)) return Reason::Malformed;
+  } else if (text.substr(0, kHeader2.size()) == kHeader2) {
+    journal.format = 2;
+    at = kHeader2.size();
+  } else {
+    return text.empty() ? Reason::Missing : Reason::Malformed;
+  }
+  const bool format3 = journal.format >= 3;
+  std::vector<bool> failed;  // per record of the file, its run's failure mark
+  // Per record of the file: its state, kept apart from the records for the ones that failed.
+  std::vector<JournalRecordState> states;
+  std::unordered_set<std::string> folders;
   std::string folder;
   bool haveFolder = false;
-  std::size_t at = kHeader.size();
   while (at < text.size()) {
     const auto end = text.find('\n', at);
     if (end == std::string_view::npos) {  // cut inside a line
@@ -150,44 +234,60 @@ platform::Result<Journal> ReadJournal(const std::string& nativePath) {
     at = end + 1;
     Words w(line);
     std::string_view word;
-    bool ok = w.Next(word) && !journal.complete;
+    // Format 2 has nothing after its completion mark but an undo's; format 3 has no second one.
+    bool ok = w.Next(word) && (!journal.complete || format3 || word == "undo");
+    std::size_t index = 0;
     if (!ok) {
     } else if (word == "d") {
       ok = w.Hex(folder) && w.AtEnd() && !folder.empty();
       haveFolder = ok;
+      if (ok && folders.insert(folder).second) journal.folders.push_back(folder);
     } else if (word.size() == 1 && (word[0] == 'r' || word[0] == 'a' || word[0] == 't' || word[0] == 'g')) {
       UndoRecord r;
-      ok = haveFolder && readRecord(word[0], w, folder, r);
+      JournalRecordState state;
+      ok = haveFolder && readRecord(word[0], w, folder, journal.format, r, state.tagBlock);
       if (ok) {
-        r.row = static_cast<std::int32_t>(journal.records.size());
+        state.index = static_cast<std::uint32_t>(states.size());
         journal.records.push_back(std::move(r));
+        states.push_back(std::move(state));
         failed.push_back(false);
       }
     } else if (word == "x") {
-      std::size_t index = 0;
       ok = w.Number(index) && w.AtEnd() && index < failed.size();
       if (ok) failed[index] = true;
     } else if (word == "i") {
-      std::size_t index = 0;
       platform::FileIdentity id;
       ok = w.Number(index) && readIdentity(w, id) && w.AtEnd() && index < journal.records.size();
       if (ok) journal.records[index].identity = id;
     } else if (word == "end") {
-      ok = w.Number(journal.processedCount) && w.AtEnd();
+      ok = !journal.complete && w.Number(journal.processedCount) && w.AtEnd();
       journal.complete = ok;
     } else if (word == "undo") {
-      ok = w.AtEnd();
-      journal.undoStarted = ok;
       // An undo may be started on a journal whose completion mark is missing.
+      ok = w.AtEnd();
+      if (ok) journal.undoStarted = true;
+    } else if (format3 && word == "s") {
+      JournalStep step;
+      ok = w.Number(index) && w.Hex(step.from) && w.Hex(step.to) && w.AtEnd() && index < states.size() &&
+           !step.from.empty() && !step.to.empty();
+      if (ok) {
+        step.record = static_cast<std::uint32_t>(index);
+        journal.steps.push_back(std::move(step));
+      }
+    } else if (format3 && word == "u") {
+      ok = w.Number(index) && w.AtEnd() && index < states.size();
+      if (ok) states[index].undo = UndoMark::Undone;
+    } else if (format3 && word == "f") {
+      std::string_view why;
+      ok = w.Number(index) && w.Next(why) && w.AtEnd() && index < states.size();
+      if (ok) {
+        states[index].undo = UndoMark::Failed;
+        states[index].failure = reasonFromWord(why);
+      }
     } else {
       ok = false;
     }
     if (!ok) {
-      // The mark of an undo may follow the completion mark.
-      if (journal.complete && line == "undo") {
-        journal.undoStarted = true;
-        continue;
-      }
       journal.truncated = true;
       break;
     }
@@ -196,10 +296,15 @@ platform::Result<Journal> ReadJournal(const std::string& nativePath) {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < journal.records.size(); ++i)
     if (!failed[i]) {
-      if (kept != i) journal.records[kept] = std::move(journal.records[i]);
+      if (kept != i) {
+        journal.records[kept] = std::move(journal.records[i]);
+        states[kept] = std::move(states[i]);
+      }
       ++kept;
     }
   journal.records.resize(kept);
+  states.resize(kept);
+  journal.states = std::move(states);
   for (std::size_t i = 0; i < kept; ++i) journal.records[i].row = static_cast<std::int32_t>(i);
   if (!journal.complete) journal.processedCount = static_cast<std::int32_t>(journal.records.size());
   return journal;
@@ -231,13 +336,25 @@ void JournalWriter::hex(const std::string& text) {
   }
 }
 
-platform::Status JournalWriter::Start(const std::string& nativePath) {
+platform::Status JournalWriter::Start(const std::string& nativePath, const JournalHeader& header) {
   buffer_.clear();
   failed_ = {};
   haveFolder_ = false;
   count_ = 0;
   file_.reset();
-  auto created = platform::AppendFile::Create(nativePath, kHeader, watch_);
+  buffer_ += kHeader3;
+  buffer_ += "front ";
+  hex(header.front);
+  buffer_ += "\npage ";
+  hex(header.page);
+  buffer_ += "\nstart ";
+  buffer_ += header.started;
+  buffer_ += "\nid ";
+  buffer_ += header.id;
+  buffer_ += '\n';
+  const std::string head = buffer_;
+  buffer_.clear();
+  auto created = platform::AppendFile::Create(nativePath, head, watch_);
   if (!created) {
     failed_ = created.failure();
     return failed_;
@@ -288,6 +405,7 @@ std::uint32_t JournalWriter::Add(const PlannedChange& change) {
       break;
     }
     case ChangeKind::Tags:
+      buffer_ += " -";  // no saved tag block
       buffer_ += action.oldTagsGiven ? " 1" : " 0";
       if (action.oldTagsGiven) {
         for (int i = 0; i < Id3v1Fields::kCount; ++i) {
@@ -341,6 +459,34 @@ platform::Status JournalWriter::Finish(std::int32_t processedCount) {
   platform::Status written = Flush();
   file_.reset();
   return written;
+}
+
+platform::Status JournalWriter::StartUndo(const std::string& nativePath) {
+  buffer_.clear();
+  failed_ = {};
+  file_.reset();
+  auto opened = platform::AppendFile::OpenExisting(nativePath, watch_);
+  if (!opened) {
+    failed_ = opened.failure();
+    return failed_;
+  }
+  file_ = std::move(*opened);
+  buffer_ += "undo\n";
+  return Flush();
+}
+
+void JournalWriter::MarkUndone(std::uint32_t index) {
+  buffer_ += "u ";
+  number(index);
+  buffer_ += '\n';
+}
+
+void JournalWriter::MarkUndoFailed(std::uint32_t index, platform::Reason why) {
+  buffer_ += "f ";
+  number(index);
+  buffer_ += ' ';
+  buffer_ += platform::ReasonWord(why);
+  buffer_ += '\n';
 }
 
 platform::Status MarkUndoStarted(const std::string& nativePath) {

@@ -3,13 +3,14 @@
 #include "filelist/row_text.h"
 #include "platform/clock.h"
 #include "run/apply.h"
+#include "run/rename_run.h"
 #include "platform/text_codec.h"
 
 namespace corvanel {
 
 using platform::Gbk;
 
-UndoResult UndoLastRun(Workspace& ws, int tagVersion, bool resumed) {
+UndoResult UndoLastRun(Workspace& ws, int tagVersion, bool resumed, UndoMarks* marks) {
   UndoResult result;
   Notifier& n = ws.notifier;
   if (ws.undoLog.empty()) {
@@ -22,6 +23,10 @@ UndoResult UndoLastRun(Workspace& ws, int tagVersion, bool resumed) {
   static const std::string kUndoing = Gbk("撤销");
   const std::uint32_t start = ws.tickCount();
   ws.control.SetState(RunState::Running);
+  auto flushMarks = [&] {
+    if (!marks) return;
+    if (platform::Status written = marks->Flush(); !written && result.marked) result.marked = written;
+  };
   int index = 0;
   for (const UndoRecord& r : ws.undoLog) {
     ++index;
@@ -29,6 +34,12 @@ UndoResult UndoLastRun(Workspace& ws, int tagVersion, bool resumed) {
     if (!CheckPauseOrStop(ws.control, n, kUndoing)) break;
 
     const ChangeResult change = ApplyOne(ws, PlannedRevert{r, tagVersion, resumed});
+    if (marks) {
+      const auto position = static_cast<std::size_t>(index - 1);
+      if (change.ok() || change.notMade) marks->Undone(position);
+      else marks->Failed(position, change.status.reason());
+      if (position % kLoggedBatch == kLoggedBatch - 1) flushMarks();
+    }
     if (change.notMade) {
       result.notMade.push_back(r.row);
       continue;
@@ -40,6 +51,7 @@ UndoResult UndoLastRun(Workspace& ws, int tagVersion, bool resumed) {
       result.failureReasons.push_back(change.status.reason());
     }
   }
+  flushMarks();
   AutoSizeColumns(ws.list);
   const double elapsed = static_cast<double>(ws.tickCount() - start);
   const int rows = ws.list.RowCount();

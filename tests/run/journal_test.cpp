@@ -235,21 +235,44 @@ TEST_F(JournalDisk, JournalThatCannotStartChangesNothingAndLeavesNoStaleJournal)
   EXPECT_EQ(dir_.list(), (std::vector<std::string>{"a.dat", "b.txt"}));
 }
 
-TEST_F(JournalDisk, UndoThatCannotRemoveItsJournalSaysSo) {
+// A journal on a disk remounted read-only: the files are put back all the same, and the
+// undo says that it could not mark (format 3) or remove (format 2) its journal.
+TEST_F(JournalDisk, UndoThatCannotWriteItsJournalSaysSo) {
 #ifdef _WIN32
   GTEST_SKIP() << "the journal disk is a tmpfs remounted read-only, which needs Linux";
 #else
-  dir_.write("a1.txt");
   const std::string journal = (mount_ / "journal").string();
-  ASSERT_EQ(RunCli({"rename", "--journal", journal, "--panel", "替换", "--set", "编辑框替换源=1", "--set",
-                    "编辑框替换标=2", dir_.path()})
-                .status,
-            0);
-  ASSERT_EQ(::mount("tmpfs", mount_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=256k"), 0);
-  const auto r = RunCli({"undo", "--journal", journal});
-  EXPECT_EQ(r.status, 3);
-  EXPECT_EQ(r.err, "无法清空撤销记录: " + journal + "\n");
-  EXPECT_EQ(dir_.list(), std::vector<std::string>{"a1.txt"});
+  struct Case {
+    const char* what;
+    bool format2;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"format 3", false, "无法写入撤销记录: " + journal + "\n"},
+      {"format 2", true, "无法清空撤销记录: " + journal + "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(::mount("tmpfs", mount_.c_str(), "tmpfs", MS_REMOUNT, "size=256k"), 0);
+    dir_.write("a1.txt");
+    ASSERT_EQ(RunCli({"rename", "--journal", journal, "--panel", "替换", "--set", "编辑框替换源=1", "--set",
+                      "编辑框替换标=2", dir_.path()})
+                  .status,
+              0);
+    if (c.format2) {
+      const auto id = corvanel::platform::ReadIdentity(dir_.gbkFolder() + "a2.txt");
+      std::ofstream(journal, std::ios::binary | std::ios::trunc)
+          << "corvanel-journal 2\nd " << hex(dir_.gbkFolder()) << "\nr " << id.device << ' ' << id.inode << ' '
+          << hex("a1.txt") << ' ' << hex("a2.txt") << "\nend 1\n";
+    }
+    const std::string before = readAll(journal);
+    ASSERT_EQ(::mount("tmpfs", mount_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=256k"), 0);
+    const auto r = RunCli({"undo", "--journal", journal});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(dir_.list(), std::vector<std::string>{"a1.txt"});
+    EXPECT_EQ(readAll(journal), before);
+  }
 #endif
 }
 
@@ -295,7 +318,7 @@ TEST(WriteAheadJournal, TruncatedJournalUndoesItsCompleteRecords) {
   const std::string undoText = "a2.txt >>> a1.txt\nb2.txt >>> b1.txt\n";
   struct Case {
     const char* what;
-    int keepLines;     // whole lines kept after the header and folder line
+    int keepLines;     // whole lines kept after the header and folder lines
     int extraBytes;    // bytes of the next line kept
     std::string message;
   };
@@ -309,8 +332,8 @@ TEST(WriteAheadJournal, TruncatedJournalUndoesItsCompleteRecords) {
     ASSERT_EQ(RunCli(rename).status, 0);
     ASSERT_EQ(dir.list(), (std::vector<std::string>{"a2.txt", "b2.txt", "c2.txt"}));
     const std::string full = readAll(dir.journal());
-    std::size_t at = 0;
-    for (int line = 0; line < 2 + c.keepLines; ++line) at = full.find('\n', at) + 1;
+    std::size_t at = full.find('\n', full.find("\nd ") + 1) + 1;  // after the header and folder line
+    for (int line = 0; line < c.keepLines; ++line) at = full.find('\n', at) + 1;
     std::ofstream(dir.journal(), std::ios::binary | std::ios::trunc) << full.substr(0, at + c.extraBytes);
     const auto r = RunCli({"undo", "--journal", dir.journal()});
     EXPECT_EQ(r.status, 3);
@@ -400,7 +423,7 @@ TEST(WriteAheadJournal, NewIdentityOfARewrittenFileIsWrittenAtOnce) {
   media.writeChecksV2[0] = true;
   media.writeValuesV2[0] = "Title";
   corvanel::JournalWriter journal;
-  ASSERT_TRUE(journal.Start(dir.journal()));
+  ASSERT_TRUE(journal.Start(dir.journal(), corvanel::NewRunHeader(corvanel::JournalFrontCommandLine(), "")));
   std::string whenDone;
   f.ws.onProcessed = [&](const std::string&, const std::string&, bool) { whenDone = readAll(dir.journal()); };
   corvanel::ExecuteRun(f.ws, corvanel::RunMode::Rename, corvanel::kPageMedia, settings.get(), &journal);
@@ -445,7 +468,7 @@ TEST(WriteAheadJournal, EveryChangeFollowsTheSyncOfItsRecord) {
   JournalWatch watch;
   watch.path = dir.journal();
   corvanel::JournalWriter journal(&watch);
-  ASSERT_TRUE(journal.Start(dir.journal()));
+  ASSERT_TRUE(journal.Start(dir.journal(), corvanel::NewRunHeader(corvanel::JournalFrontCommandLine(), "")));
   std::vector<std::string> unrecorded;
   f.ws.onProcessed = [&](const std::string& oldName, const std::string& newName, bool) {
     if (watch.durable.find(" " + hex(oldName) + " " + hex(newName) + "\n") == std::string::npos)
@@ -473,7 +496,7 @@ TEST(WriteAheadJournal, AFailedSyncStopsTheRunBeforeItsBatch) {
   watch.path = dir.journal();
   watch.failSync = 3;  // the second batch's
   corvanel::JournalWriter journal(&watch);
-  ASSERT_TRUE(journal.Start(dir.journal()));
+  ASSERT_TRUE(journal.Start(dir.journal(), corvanel::NewRunHeader(corvanel::JournalFrontCommandLine(), "")));
   auto settings = corvanel::PanelTable()[corvanel::kPageReplace].makeSettings();
   auto& replace = *settings->As<corvanel::ReplaceSettings>();
   replace.source = ".txt";
@@ -544,5 +567,138 @@ TEST(WriteAheadJournal, Format2JournalsWrittenBeforeAreUndone) {
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(dir.list(), c.namesAfterUndo);
     c.checkContents(dir);
+  }
+}
+
+namespace {
+
+const std::string kNothingToUndo =
+    "操作错误\n当前不可撤销。撤销是只有在正式更名之后未做任何其他更改时(如刷新)才有效的。\n";
+
+std::vector<std::string> renameOneToTwo(const TempDir& dir) {
+  return {"rename", "--journal", dir.journal(), "--panel", "替换", "--set", "编辑框替换源=1", "--set",
+          "编辑框替换标=2", dir.path()};
+}
+
+}  // namespace
+
+// Undo appends a mark per record and deletes nothing; a journal whose records are all
+// undone has nothing left to undo.
+TEST(WriteAheadJournal, UndoMarksEveryRecordUndoneAndASecondUndoHasNothingToUndo) {
+  TempDir dir;
+  for (const char* name : {"a1.txt", "b1.txt"}) dir.write(name);
+  ASSERT_EQ(RunCli(renameOneToTwo(dir)).status, 0);
+  const std::string run = readAll(dir.journal());
+  const std::string head = "corvanel-journal 3\nfront " + hex(corvanel::test::G("命令行")) + "\npage " +
+                           hex(corvanel::test::G("替换")) + "\nstart ";
+  EXPECT_EQ(run.substr(0, head.size()), head);
+
+  auto r = RunCli({"undo", "--journal", dir.journal()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"a1.txt", "b1.txt"}));
+  EXPECT_EQ(readAll(dir.journal()), run + "undo\nu 0\nu 1\n");
+
+  r = RunCli({"undo", "--journal", dir.journal()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, kNothingToUndo);
+  EXPECT_EQ(readAll(dir.journal()), run + "undo\nu 0\nu 1\n");
+}
+
+// A file whose old name another file took is marked failed with its reason; once the name
+// is free, the next undo puts it back and leaves the record already undone alone.
+TEST(WriteAheadJournal, AFailedRecordIsMarkedAndRetriedByTheNextUndo) {
+  TempDir dir;
+  dir.write("a1.txt", "a");
+  dir.write("b1.txt", "b");
+  ASSERT_EQ(RunCli(renameOneToTwo(dir)).status, 0);
+  const std::string run = readAll(dir.journal());
+  dir.write("a1.txt", "other");
+
+  auto r = RunCli({"undo", "--journal", dir.journal()});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.err, "未能撤销: a1.txt\n");
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"a1.txt", "a2.txt", "b1.txt"}));
+  EXPECT_EQ(readAll(dir.journal()), run + "undo\nf 0 exists\nu 1\n");
+
+  fs::remove(dir.path() + "/a1.txt");
+  r = RunCli({"undo", "--journal", dir.journal()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "a2.txt >>> a1.txt\n撤销完毕\r\n2 个文件参与执行\r\n总耗时 0 毫秒\r\n平均单文件耗时 0 毫秒\n");
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"a1.txt", "b1.txt"}));
+  EXPECT_EQ(dir.read("a1.txt"), "a");
+  EXPECT_EQ(readAll(dir.journal()), run + "undo\nf 0 exists\nu 1\nundo\nu 0\n");
+
+  EXPECT_EQ(RunCli({"undo", "--journal", dir.journal()}).err, kNothingToUndo);
+}
+
+// The reader keeps the header, the folders, step records, tag-block references and the last
+// undo mark of each record; records may follow the completion mark.
+TEST(WriteAheadJournal, ReaderKeepsTheHeaderStepsTagBlocksAndMarks) {
+  using corvanel::test::G;
+  TempDir dir;
+  const std::string header = "corvanel-journal 3\nfront " + hex(G("窗口")) + "\npage " + hex(G("媒体")) +
+                             "\nstart 2026-12-13T09:05:01\nid 20261213-090501-0a9f\n";
+  const std::string body = "d " + hex("/x/") + "\nr 1 2 " + hex("a") + " " + hex("b") + "\ns 0 " + hex("a") +
+                           " " + hex("a.tmp") + "\ns 0 " + hex("a.tmp") + " " + hex("b") + "\nd " + hex("/y/") +
+                           "\ng 1 3 " + hex("c.mp3") + " " + hex("c.mp3") + " " + hex("c.tags") +
+                           " 0\nr 1 5 " + hex("f") + " " + hex("g") + "\nx 2\nend 3\nundo\nf 0 exists\nu 0\n"
+                           "f 1 permission\nd " + hex("/x/") + "\nr 1 4 " + hex("d") + " " + hex("e") + "\n";
+  std::ofstream(dir.journal(), std::ios::binary) << header << body;
+  const auto journal = corvanel::ReadJournal(dir.journal());
+  ASSERT_TRUE(journal);
+  EXPECT_EQ(journal->format, 3);
+  EXPECT_EQ(journal->header.front, G("窗口"));
+  EXPECT_EQ(journal->header.page, G("媒体"));
+  EXPECT_EQ(journal->header.started, "2026-12-13T09:05:01");
+  EXPECT_EQ(journal->header.id, "20261213-090501-0a9f");
+  EXPECT_EQ(journal->folders, (std::vector<std::string>{"/x/", "/y/"}));
+  EXPECT_TRUE(journal->complete);
+  EXPECT_FALSE(journal->truncated);
+  EXPECT_TRUE(journal->undoStarted);
+  EXPECT_EQ(journal->processedCount, 3);
+  ASSERT_EQ(journal->records.size(), 3u);  // record 2 failed in its run
+  EXPECT_EQ(journal->records[1].kind, corvanel::ChangeKind::Tags);
+  EXPECT_EQ(journal->records[1].directory, "/y/");
+  EXPECT_EQ(journal->records[2].newName, "e");
+  ASSERT_EQ(journal->states.size(), 3u);
+  using corvanel::UndoMark;
+  const auto& st = journal->states;
+  EXPECT_EQ((std::vector<std::uint32_t>{st[0].index, st[1].index, st[2].index}), (std::vector<std::uint32_t>{0, 1, 3}));
+  EXPECT_EQ((std::vector<UndoMark>{st[0].undo, st[1].undo, st[2].undo}),
+            (std::vector<UndoMark>{UndoMark::Undone, UndoMark::Failed, UndoMark::None}));
+  EXPECT_EQ(st[1].failure, corvanel::platform::Reason::Permission);
+  EXPECT_EQ((std::vector<std::string>{st[0].tagBlock, st[1].tagBlock, st[2].tagBlock}),
+            (std::vector<std::string>{"", "c.tags", ""}));
+  ASSERT_EQ(journal->steps.size(), 2u);
+  EXPECT_EQ((std::vector<std::string>{journal->steps[0].from, journal->steps[0].to, journal->steps[1].from,
+                                      journal->steps[1].to}),
+            (std::vector<std::string>{"a", "a.tmp", "a.tmp", "b"}));
+  EXPECT_EQ(journal->steps[1].record, 0u);
+
+  // A header that is not whole is no journal; a second completion mark ends what is read.
+  struct Case {
+    const char* what;
+    std::string text;
+    bool readable;
+  };
+  const std::vector<Case> cases = {
+      {"another front", "corvanel-journal 3\nfront " + hex("x") + header.substr(header.find("\npage")), false},
+      {"a start time without seconds", header.substr(0, header.find("start ")) + "start 2026-12-13T09:05\n" +
+                                           header.substr(header.find("id ")), false},
+      {"no run id", header.substr(0, header.find("id ")) + body, false},
+      {"a second completion mark", header + body + "end 4\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(dir.journal(), std::ios::binary | std::ios::trunc) << c.text;
+    const auto read = corvanel::ReadJournal(dir.journal());
+    ASSERT_EQ(read.ok(), c.readable);
+    if (read) {
+      EXPECT_TRUE(read->truncated);
+      EXPECT_EQ(read->records.size(), 3u);
+    } else {
+      EXPECT_EQ(read.reason(), corvanel::platform::Reason::Malformed);
+    }
   }
 }
