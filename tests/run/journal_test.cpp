@@ -566,6 +566,7 @@ TEST(WriteAheadJournal, Format2JournalsWrittenBeforeAreUndone) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(dir.list(), c.namesAfterUndo);
+    EXPECT_FALSE(fs::exists(dir.journal())) << "a format-2 journal is removed once undone";
     c.checkContents(dir);
   }
 }
