@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "run/panel_registry.h"
 #include "run/rename_run.h"
+#include "run/undo.h"
 #include "support/run_fixture.h"
 #include "support/temp_dir.h"
 
@@ -506,6 +507,39 @@ TEST(WriteAheadJournal, AFailedSyncStopsTheRunBeforeItsBatch) {
   std::size_t renamed = 0;
   for (const auto& name : dir.list()) renamed += name.ends_with(".dat");
   EXPECT_EQ(renamed, 512u);
+}
+
+// An undo's marks reach the disk a batch at a time, as a run's records do.
+TEST(WriteAheadJournal, UndoMarksAreSyncedBatchByBatch) {
+  TempDir dir;
+  constexpr int kCount = 1100;  // three batches
+  for (int i = 0; i < kCount; ++i) std::ofstream(dir.path() + "/" + fileName(i));
+  corvanel::test::RunFixture f;
+  f.load(dir);
+  corvanel::JournalWriter run;
+  ASSERT_TRUE(run.Start(dir.journal(), corvanel::NewRunHeader(corvanel::JournalFrontCommandLine(), "")));
+  auto settings = corvanel::PanelTable()[corvanel::kPageReplace].makeSettings();
+  auto& replace = *settings->As<corvanel::ReplaceSettings>();
+  replace.source = ".txt";
+  replace.target = ".dat";
+  corvanel::ExecuteRun(f.ws, corvanel::RunMode::Rename, corvanel::kPageReplace, settings.get(), &run);
+  ASSERT_TRUE(run.Finish(f.ws.run.processedCount));
+  ASSERT_EQ(countRenamed(dir), kCount);
+  std::string expected = readAll(dir.journal()) + "undo\n";
+  for (int i = 0; i < kCount; ++i) expected += "u " + std::to_string(i) + "\n";
+
+  JournalWatch watch;
+  watch.path = dir.journal();
+  corvanel::JournalWriter writer(&watch);
+  ASSERT_TRUE(writer.StartUndo(dir.journal()));
+  std::vector<std::uint32_t> indices(kCount);
+  for (int i = 0; i < kCount; ++i) indices[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(i);
+  corvanel::JournalUndoMarks marks(writer, indices);
+  const auto result = corvanel::UndoLastRun(f.ws, 2, false, &marks);
+  EXPECT_TRUE(result.marked.ok());
+  EXPECT_EQ(countRenamed(dir), 0);
+  EXPECT_EQ(watch.syncs, 1 + 3);  // the undo's start, three batches
+  EXPECT_EQ(watch.durable, expected);
 }
 
 // Journals of format 2, as the command line wrote them until now (a rename run and a tag
