@@ -406,8 +406,9 @@ int runUndo(const Options& o, std::ostream& out, std::ostream& err) {
   JournalUndoMarks marks(marksWriter, indices);
   platform::Status marksStarted;
   if (!ws.undoLog.empty()) {
-    if (format2) (void)MarkUndoStarted(journalPath);
-    else marksStarted = marksWriter.StartUndo(journalPath);
+    // A journal of format 2 only notes that its undo began; a failure to note it changes nothing.
+    const platform::Status undoStarted = marksWriter.StartUndo(journalPath);
+    if (!format2) marksStarted = undoStarted;
   }
   std::vector<std::string> before;
   for (int i = 0; i < ws.list.RowCount(); ++i) before.push_back(ws.list.Text(i, kColName));

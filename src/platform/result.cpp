@@ -22,4 +22,11 @@ std::string_view ReasonWord(Reason reason) {
   return "other";
 }
 
+Reason ReasonFromWord(std::string_view word) {
+  for (Reason r : {Reason::Exists, Reason::Permission, Reason::Missing, Reason::UnsafeName, Reason::TooLong,
+                   Reason::Unconvertible, Reason::ChangedLater})
+    if (ReasonWord(r) == word) return r;
+  return Reason::Other;
+}
+
 }  // namespace corvanel::platform

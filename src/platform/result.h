@@ -35,6 +35,8 @@ enum class Reason {
 // The word that the command line's `failure_reasons` gives for a reason; reasons that
 // have no word of their own are "other".
 std::string_view ReasonWord(Reason reason);
+// The reason a word names; a word that names none is Other.
+Reason ReasonFromWord(std::string_view word);
 
 struct Failure {
   Reason reason = Reason::Other;

@@ -126,15 +126,6 @@ bool readRecord(char kind, Words& w, const std::string& folder, int format, Undo
   return w.AtEnd();
 }
 
-// The reason a failure mark names; a word this reader does not know is "other".
-platform::Reason reasonFromWord(std::string_view word) {
-  using platform::Reason;
-  for (Reason r : {Reason::Exists, Reason::Permission, Reason::Missing, Reason::UnsafeName, Reason::TooLong,
-                   Reason::Unconvertible, Reason::ChangedLater})
-    if (platform::ReasonWord(r) == word) return r;
-  return Reason::Other;
-}
-
 // `text` has the digits of `pattern` where it has '9', its other characters where it has them.
 bool matchesDigits(std::string_view text, std::string_view pattern) {
   if (text.size() != pattern.size()) return false;
@@ -282,7 +273,7 @@ platform::Result<Journal> ReadJournal(const std::string& nativePath) {
       ok = w.Number(index) && w.Next(why) && w.AtEnd() && index < states.size();
       if (ok) {
         states[index].undo = UndoMark::Failed;
-        states[index].failure = reasonFromWord(why);
+        states[index].failure = platform::ReasonFromWord(why);
       }
     } else {
       ok = false;
@@ -487,14 +478,6 @@ void JournalWriter::MarkUndoFailed(std::uint32_t index, platform::Reason why) {
   buffer_ += ' ';
   buffer_ += platform::ReasonWord(why);
   buffer_ += '\n';
-}
-
-platform::Status MarkUndoStarted(const std::string& nativePath) {
-  auto file = platform::AppendFile::OpenExisting(nativePath);
-  if (!file) return file.status();
-  platform::Status written = (*file)->Append("undo\n");
-  if (written) written = (*file)->Sync();
-  return written;
 }
 
 platform::Status ClearJournal(const std::string& nativePath) { return platform::RemoveNativeFile(nativePath); }

@@ -99,8 +99,8 @@ class JournalWriter final : public ChangeLog {
   // Adds the completion mark and flushes.
   platform::Status Finish(std::int32_t processedCount);
 
-  // Opens the journal of format 3 at `nativePath` for an undo's marks and notes durably
-  // that an undo has begun.
+  // Opens the journal at `nativePath` for an undo's marks and notes durably that an undo has
+  // begun (a journal of format 2 takes that note and no marks).
   platform::Status StartUndo(const std::string& nativePath);
   // Record `index` was put back / could not be, for `why`.
   void MarkUndone(std::uint32_t index);
@@ -137,9 +137,7 @@ class JournalUndoMarks final : public UndoMarks {
   std::vector<std::uint32_t> indices_;
 };
 
-// Format 2 only: notes in the journal that its undo has begun, so that a resumed undo
-// knows it; and empties the journal after its undo (fails when it could not be removed).
-platform::Status MarkUndoStarted(const std::string& nativePath);
+// Format 2 only: empties the journal after its undo (fails when it could not be removed).
 platform::Status ClearJournal(const std::string& nativePath);
 
 }  // namespace corvanel
